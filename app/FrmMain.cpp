@@ -1,0 +1,56 @@
+#include "app/FrmMain.h"
+
+#include <utility>
+
+#include "app/KeyboardMotion.h"
+#include "platform/Program.h"
+#include "render/Map2D.h"
+#include "render/ModRender.h"
+#include "render/View3D.h"
+#include "world/ModFunctions.h"
+#include "world/World.h"
+
+namespace {
+constexpr float kDesignWidth = 441;
+constexpr float kDesignHeight = 329;
+}  // namespace
+
+FrmMain::FrmMain(Window& window, std::string mapPath) : window_(window), mapPath_(std::move(mapPath)) {
+  SetSurfaceHeight(picBoard, kDesignHeight);
+  SetSurfaceWidth(picBoard, kDesignWidth);
+  window_.Attach(picBoard, *this);
+}
+
+std::string FrmMain::DefaultMapPath() { return ProgramDirectory() + "/data/map1.txt"; }
+
+void FrmMain::Activate() {
+  ResetChar();
+  View3D = true;
+  for (;;) RunFrame();
+}
+
+void FrmMain::RunFrame() {
+  window_.PumpEvents();
+  if (View3D) DrawView3D(picBoard);
+  else DrawMap2D(picBoard);
+}
+
+void FrmMain::ResetChar() {
+  LoadMap(mapPath_);
+  PlayerAngle = 9.42477796076937 / 2;
+  window_.FocusSurface();
+}
+
+void FrmMain::Resize() {
+  SetSurfaceHeight(picBoard, window_.WindowInnerHeight());
+  SetSurfaceWidth(picBoard, window_.WindowInnerWidth());
+}
+
+void FrmMain::KeyPress(std::int16_t& code) {
+  if (code == 32) View3D = !View3D;
+  if (code == 13) ResetChar();
+}
+
+void FrmMain::Timer() { KeyboardTick(window_); }
+
+void FrmMain::Unload(bool&) { EndProgram(0); }

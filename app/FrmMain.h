@@ -1,0 +1,33 @@
+#pragma once
+// The program's one window: its drawing surface picBoard, the 20 ms key timer
+// tmrKeys, the view flag, and the endless frame loop.
+#include <cstdint>
+#include <string>
+
+#include "platform/Surface.h"
+#include "platform/Window.h"
+
+class FrmMain : public WindowEvents {
+ public:
+  // mapPath is the map ResetChar loads: data/map1.txt beside the program.
+  FrmMain(Window& window, std::string mapPath);
+  static std::string DefaultMapPath();
+
+  // Loads the world and runs the frame loop; never returns.
+  void Activate() override;  // never returns
+  // One turn of the frame loop: pump the events, then draw the current view.
+  void RunFrame();
+  void ResetChar();
+
+  void Resize() override;
+  void KeyPress(std::int16_t& code) override;
+  void Timer() override;  // tmrKeys
+  void Unload(bool& cancel) override;
+
+  bool View3D = false;
+  Surface picBoard;
+
+ private:
+  Window& window_;
+  std::string mapPath_;
+};

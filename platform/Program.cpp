@@ -1,0 +1,37 @@
+#include "platform/Program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class ExitOnly : public ProgramBackend {
+ public:
+  void ShowErrorBox(const std::string&, const std::string&) override {}
+  [[noreturn]] void EndProgram(int status) override {
+    std::fflush(nullptr);
+    std::exit(status);
+  }
+};
+
+ExitOnly exitOnly;
+ProgramBackend* installed = &exitOnly;
+
+}  // namespace
+
+void InstallProgramBackend(ProgramBackend* backend) { installed = backend ? backend : &exitOnly; }
+
+void ShowErrorBox(const std::string& message, const std::string& title) { installed->ShowErrorBox(message, title); }
+
+void EndProgram(int status) {
+  installed->EndProgram(status);
+  std::abort();  // a backend's end never returns
+}
+
+std::string ProgramDirectory() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::current_path(error).string();
+  return exe.parent_path().string();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Program-wide services of the toolkit: the modal error box, the end of the
+// program and the program's own directory. The window backend in use installs
+// its own box and end; without one, the box shows nothing and the end exits.
+#include <string>
+
+class ProgramBackend {
+ public:
+  virtual ~ProgramBackend() = default;
+  virtual void ShowErrorBox(const std::string& message, const std::string& title) = 0;
+  [[noreturn]] virtual void EndProgram(int status) = 0;
+};
+
+// Passing nullptr puts the default back.
+void InstallProgramBackend(ProgramBackend* backend);
+
+// Modal box with an error icon and one OK button; returns when it is dismissed.
+void ShowErrorBox(const std::string& message, const std::string& title);
+// Closes the window and ends the process with the given exit status.
+[[noreturn]] void EndProgram(int status);
+// The directory that holds the running program's file, without a trailing separator.
+std::string ProgramDirectory();

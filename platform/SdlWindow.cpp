@@ -1,0 +1,191 @@
+#include "platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr auto kTickInterval = std::chrono::milliseconds(20);
+
+[[noreturn]] void NoWindow(const char* why) {
+  std::fprintf(stderr, "raycaster: cannot open a window: %s\n", why);
+  std::exit(1);
+}
+
+// With no display SDL may settle on a driver that shows nothing; only a user
+// who asks for one by name gets it.
+bool ShowsNothing(const char* driver) {
+  const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  return !asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Typed text in UTF-8 as the 16-bit character codes a KeyPress carries.
+template <typename Deliver>
+void ForEachCodeUnit(const char* text, Deliver deliver) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    std::uint32_t code = *p++;
+    int more = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+    if (more) code &= 0x3F >> more;
+    for (; more > 0 && (*p & 0xC0) == 0x80; --more) code = (code << 6) | (*p++ & 0x3F);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      deliver(static_cast<std::int16_t>(0xD800 + (code >> 10)));
+      deliver(static_cast<std::int16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      deliver(static_cast<std::int16_t>(code));
+    }
+  }
+}
+
+// Keys that type no text but still give a character code.
+int KeyCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: return -1;
+  }
+}
+
+SDL_Scancode ScancodeOf(int virtualKey) {
+  switch (virtualKey) {
+    case VK_LEFT: return SDL_SCANCODE_LEFT;
+    case VK_UP: return SDL_SCANCODE_UP;
+    case VK_RIGHT: return SDL_SCANCODE_RIGHT;
+    case VK_DOWN: return SDL_SCANCODE_DOWN;
+    default: return SDL_SCANCODE_UNKNOWN;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight) {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) NoWindow(SDL_GetError());
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow("no display (set DISPLAY)");
+  std::unique_ptr<SdlWindow> self(new SdlWindow);
+  self->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, innerWidth,
+                                   innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (!self->window_) NoWindow(SDL_GetError());
+  self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
+  if (!self->renderer_) NoWindow(SDL_GetError());
+  SDL_StartTextInput();
+  InstallProgramBackend(self.get());
+  return self;
+}
+
+SdlWindow::~SdlWindow() {
+  InstallProgramBackend(nullptr);
+  Close();
+}
+
+void SdlWindow::Close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+float SdlWindow::WindowInnerWidth() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return static_cast<float>(width);
+}
+
+float SdlWindow::WindowInnerHeight() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return static_cast<float>(height);
+}
+
+void SdlWindow::FocusSurface() { SDL_StartTextInput(); }
+
+bool SdlWindow::IsKeyDown(int virtualKey) const {
+  const SDL_Scancode code = ScancodeOf(virtualKey);
+  return code != SDL_SCANCODE_UNKNOWN && SDL_GetKeyboardState(nullptr)[code] != 0;
+}
+
+void SdlWindow::PumpEvents() {
+  Present();
+  DeliverEvents();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastTick_ >= kTickInterval) {
+    lastTick_ = now;
+    events_->Timer();
+  }
+}
+
+void SdlWindow::DeliverEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: {
+        bool cancel = false;
+        events_->Unload(cancel);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events_->Resize();
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          bool cancel = false;
+          events_->Unload(cancel);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (const int code = KeyCode(event.key.keysym.sym); code >= 0) {
+          std::int16_t typed = static_cast<std::int16_t>(code);
+          events_->KeyPress(typed);
+        }
+        break;
+      case SDL_TEXTINPUT:
+        ForEachCodeUnit(event.text.text, [&](std::int16_t code) { events_->KeyPress(code); });
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlWindow::Present() {
+  const Surface& surface = *surface_;
+  if (surface.width != textureWidth_ || surface.height != textureHeight_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (surface.width > 0 && surface.height > 0)
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, surface.width,
+                                   surface.height);
+    textureWidth_ = texture_ ? surface.width : 0;
+    textureHeight_ = texture_ ? surface.height : 0;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    SDL_UpdateTexture(texture_, nullptr, surface.pixels.data(), surface.width * static_cast<int>(sizeof(Colour)));
+    const SDL_Rect where{0, 0, surface.width, surface.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::ShowErrorBox(const std::string& message, const std::string& title) {
+  // The box takes C strings: a NUL in the message is shown as the NUL symbol.
+  std::string shown;
+  for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_);
+}
+
+void SdlWindow::EndProgram(int status) {
+  Close();
+  std::fflush(nullptr);
+  std::exit(status);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The SDL2 backend of the toolkit: a real resizable window that shows the
+// surface through a streaming texture, and SDL's modal message box.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/Program.h"
+#include "platform/Window.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class SdlWindow : public Window, public ProgramBackend {
+ public:
+  // Opens the window with the given caption and inner size. When no display
+  // can be opened, says so on standard error in one line and exits with 1.
+  static std::unique_ptr<SdlWindow> Open(const std::string& caption, int innerWidth, int innerHeight);
+  ~SdlWindow() override;
+
+  float WindowInnerWidth() const override;
+  float WindowInnerHeight() const override;
+  void FocusSurface() override;
+  void PumpEvents() override;
+  bool IsKeyDown(int virtualKey) const override;
+
+  void ShowErrorBox(const std::string& message, const std::string& title) override;
+  [[noreturn]] void EndProgram(int status) override;
+
+ private:
+  SdlWindow() = default;
+  void DeliverEvents();
+  void Present();
+  void Close();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  std::chrono::steady_clock::time_point lastTick_ = std::chrono::steady_clock::now();
+};

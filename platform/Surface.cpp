@@ -1,0 +1,126 @@
+#include "platform/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+int WholePixels(float size) {
+  if (!(size > 0)) return 0;
+  return static_cast<int>(std::min(std::nearbyint(size), 1.0e8f));
+}
+
+void Reshape(Surface& surface, int width, int height) {
+  surface.width = width;
+  surface.height = height;
+  surface.pixels.resize(static_cast<std::size_t>(width) * height);
+}
+
+// The pixel index that holds coordinate v, limited to lo..hi so that the
+// conversion to int cannot overflow; NaN has been rejected by the caller.
+int PixelOf(double v, int lo, int hi) {
+  double cell = std::floor(v);
+  if (cell < lo) return lo;
+  if (cell > hi) return hi;
+  return static_cast<int>(cell);
+}
+
+bool Finite(float a, float b, float c, float d) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+void FillPixels(Surface& s, int x1, int y1, int x2, int y2, Colour colour) {
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, s.width - 1);
+  y2 = std::min(y2, s.height - 1);
+  for (int y = y1; y <= y2; ++y) std::fill(&s.At(x1, y), &s.At(x1, y) + std::max(0, x2 - x1 + 1), colour);
+}
+
+// Cuts the segment to the rectangle [lo, hi] on both axes (Liang-Barsky).
+// Returns false when nothing of it lies inside.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xlo, double ylo, double xhi, double yhi) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double sx = x1, sy = y1;
+  if (t1 < 1) x2 = sx + t1 * dx, y2 = sy + t1 * dy;
+  if (t0 > 0) x1 = sx + t0 * dx, y1 = sy + t0 * dy;
+  return true;
+}
+
+}  // namespace
+
+Colour Palette16(int n) {
+  static constexpr Colour kPalette[16] = {
+      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+  };
+  return kPalette[n & 15];
+}
+
+void SetSurfaceWidth(Surface& surface, float width) { Reshape(surface, WholePixels(width), surface.height); }
+void SetSurfaceHeight(Surface& surface, float height) { Reshape(surface, surface.width, WholePixels(height)); }
+
+void ClearSurface(Surface& surface) {
+  std::fill(surface.pixels.begin(), surface.pixels.end(), kBackground);
+  surface.textX = 0;
+  surface.textY = 0;
+}
+
+void DrawLine(Surface& s, float fx1, float fy1, float fx2, float fy2, Colour colour) {
+  if (!Finite(fx1, fy1, fx2, fy2) || s.width == 0 || s.height == 0) return;
+  double x1 = fx1, y1 = fy1, x2 = fx2, y2 = fy2;
+  // Clip a pixel beyond each edge so that cut ends fall outside the image.
+  if (!ClipSegment(x1, y1, x2, y2, -1.0, -1.0, s.width + 1.0, s.height + 1.0)) return;
+  const int px1 = PixelOf(x1, -2, s.width + 1), py1 = PixelOf(y1, -2, s.height + 1);
+  const int px2 = PixelOf(x2, -2, s.width + 1), py2 = PixelOf(y2, -2, s.height + 1);
+  const int dx = px2 - px1, dy = py2 - py1;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  for (int i = 0; i < steps; ++i) {
+    // Round the minor coordinate to the nearest pixel, halves away from the start.
+    const int x = px1 + static_cast<int>((2LL * i * dx + (dx >= 0 ? steps : -steps)) / (2LL * steps));
+    const int y = py1 + static_cast<int>((2LL * i * dy + (dy >= 0 ? steps : -steps)) / (2LL * steps));
+    if (x >= 0 && x < s.width && y >= 0 && y < s.height) s.At(x, y) = colour;
+  }
+}
+
+void FillBox(Surface& s, float x1, float y1, float x2, float y2, Colour colour) {
+  if (!Finite(x1, y1, x2, y2)) return;
+  const int left = PixelOf(std::min(x1, x2), -1, s.width), right = PixelOf(std::max(x1, x2), -1, s.width);
+  const int top = PixelOf(std::min(y1, y2), -1, s.height), bottom = PixelOf(std::max(y1, y2), -1, s.height);
+  FillPixels(s, left, top, right, bottom, colour);
+}
+
+void DrawBox(Surface& s, float x1, float y1, float x2, float y2, Colour colour) {
+  if (!Finite(x1, y1, x2, y2)) return;
+  const int left = PixelOf(std::min(x1, x2), -1, s.width), right = PixelOf(std::max(x1, x2), -1, s.width);
+  const int top = PixelOf(std::min(y1, y2), -1, s.height), bottom = PixelOf(std::max(y1, y2), -1, s.height);
+  FillPixels(s, left, top, right, top, colour);
+  FillPixels(s, left, bottom, right, bottom, colour);
+  FillPixels(s, left, top, left, bottom, colour);
+  FillPixels(s, right, top, right, bottom, colour);
+}
+
+void PlotPoint(Surface& s, float x, float y, Colour colour) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  const int px = PixelOf(x, -1, s.width), py = PixelOf(y, -1, s.height);
+  if (px >= 0 && px < s.width && py >= 0 && py < s.height) s.At(px, py) = colour;
+}
+
+void SetTextPosition(Surface& surface, float x, float y) {
+  surface.textX = x;
+  surface.textY = y;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The drawing surface: a plain image of Colour pixels that the window shows and
+// the headless tools write out, so a frame is the same pixels everywhere.
+//
+// Coordinates are floats in pixels, origin at the top-left corner, y downward.
+// A point (x, y) lies in the pixel (floor(x), floor(y)). Every operation clips
+// silently: any coordinate, however far outside, infinite or NaN, is safe.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// 0x00BBGGRR: red in the low byte.
+using Colour = std::uint32_t;
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<Colour> pixels;  // width * height, row after row
+  float textX = 0;
+  float textY = 0;
+
+  Colour& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  Colour At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+inline constexpr Colour kBackground = 0;
+
+inline Colour MakeColour(int red, int green, int blue) {
+  return static_cast<Colour>(red) + 256u * static_cast<Colour>(green) + 65536u * static_cast<Colour>(blue);
+}
+// The standard 16-colour palette, n from 0 to 15.
+Colour Palette16(int n);
+
+// Sizes are rounded to whole pixels; negative sizes become 0. The image keeps
+// its storage when it shrinks, so a resize back costs no allocation.
+void SetSurfaceWidth(Surface& surface, float width);
+void SetSurfaceHeight(Surface& surface, float height);
+inline float SurfaceWidth(const Surface& surface) { return static_cast<float>(surface.width); }
+inline float SurfaceHeight(const Surface& surface) { return static_cast<float>(surface.height); }
+
+// Fills the image with the background and puts the text position at (0, 0).
+void ClearSurface(Surface& surface);
+// A one-pixel line from the pixel of (x1, y1) toward the pixel of (x2, y2); the
+// end pixel itself is not set, so a line from y = top to y = top + h covers h rows.
+void DrawLine(Surface& surface, float x1, float y1, float x2, float y2, Colour colour);
+// Outline and filled rectangle with corners (x1, y1) and (x2, y2), both corner pixels included.
+void DrawBox(Surface& surface, float x1, float y1, float x2, float y2, Colour colour);
+void FillBox(Surface& surface, float x1, float y1, float x2, float y2, Colour colour);
+void PlotPoint(Surface& surface, float x, float y, Colour colour);
+void SetTextPosition(Surface& surface, float x, float y);
+// Draws UTF-8 text with its top-left corner at the text position, in the text
+// colour, blending glyph edges over what is there (platform/Text.cpp).
+void PrintText(Surface& surface, std::string_view text);

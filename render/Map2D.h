@@ -1,0 +1,32 @@
+#pragma once
+// The top-down view: the grid's top-left 17 x 17 cells at one pixel per world
+// unit, the player's point, and the overlay of the player's cell, the two edge
+// rays of the field of view and the readout of the second ray's offsets.
+#include <cstdint>
+#include <string>
+
+#include "platform/Surface.h"
+#include "render/RayMarch.h"
+
+inline constexpr int kMapCells = 17;
+inline constexpr Colour kPlayerColour = 255;
+inline constexpr Colour kPlayerCellColour = 0xFF0000;
+
+struct MapEdgeRay {
+  double angle = 0;
+  bool marched = false;  // false: a point beyond 32 bits, no line is drawn
+  MarchResult march;
+};
+
+// What the overlay computed; kept so that a trace shows what was drawn.
+struct MapOverlay {
+  bool boxDrawn = false;  // false: the player's cell lies beyond 32-bit corners
+  std::int32_t box[4] = {};
+  MapEdgeRay rays[2];
+  std::string readout;  // empty when ray 1 could not be marched
+};
+
+void ComputeMapRays(MapOverlay& overlay);
+void DrawMapRays(Surface& surface, MapOverlay& overlay);
+void DrawMap2D(Surface& surface, MapOverlay& overlay);
+void DrawMap2D(Surface& surface);

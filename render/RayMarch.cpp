@@ -1,0 +1,83 @@
+#include "render/RayMarch.h"
+
+#include <cmath>
+
+#include "render/ModRender.h"
+#include "world/World.h"
+
+namespace {
+
+bool Blocks(std::int32_t cellX, std::int32_t cellY) {
+  return !CellGrid::Inside(cellX, cellY) || Map.At(cellX, cellY) != EmptyCell;
+}
+
+}  // namespace
+
+RayTangents TangentsOf(double angle) { return {std::tan(kHalfPi - angle), std::tan(angle)}; }
+
+bool CastRayStep(double offsetX, double offsetY, double& stepX, double& stepY, std::int32_t& cellX,
+                 std::int32_t& cellY, double angle, Colour& caseColour) {
+  return CastRayStep(offsetX, offsetY, stepX, stepY, cellX, cellY, angle, TangentsOf(angle), caseColour);
+}
+
+bool CastRayStep(double offsetX, double offsetY, double& stepX, double& stepY, std::int32_t& cellX,
+                 std::int32_t& cellY, double angle, const RayTangents& tangents, Colour& caseColour) {
+  const double width = TileWidth, height = TileHeight;
+  const auto take = [&](double x, double y, Colour colour) {
+    stepX = x;
+    stepY = y;
+    caseColour = colour;
+    return true;
+  };
+  if (angle >= kPi && angle <= kTwoPi) {  // top edge
+    const double y = -offsetY, x = tangents.ofComplement * y;
+    if (0 <= offsetX + x && offsetX + x <= width) return cellY = CheckedSub(cellY, 1), take(x, y, kTopEdgeColour);
+  }
+  if (angle >= 0 && angle <= kPi) {  // bottom edge
+    const double y = height - offsetY, x = tangents.ofComplement * y;
+    if (0 <= offsetX + x && offsetX + x <= width) return cellY = CheckedAdd(cellY, 1), take(x, y, kBottomEdgeColour);
+  }
+  if (angle <= kHalfPi || angle >= kThreeHalvesPi) {  // right edge
+    const double x = width - offsetX, y = tangents.ofAngle * x;
+    if (0 <= offsetY + y && offsetY + y <= height) return cellX = CheckedAdd(cellX, 1), take(x, y, kRightEdgeColour);
+  }
+  if (angle > kHalfPi && angle < kThreeHalvesPi) {  // left edge
+    const double x = -offsetX, y = tangents.ofAngle * x;
+    if (0 <= offsetY + y && offsetY + y <= height) return cellX = CheckedSub(cellX, 1), take(x, y, kLeftEdgeColour);
+  }
+  caseColour = 0;
+  return false;
+}
+
+MarchResult MarchRay(double startX, double startY, double angle) {
+  const RayTangents tangents = TangentsOf(angle);
+  MarchResult ray;
+  ray.endX = startX;
+  ray.endY = startY;
+  ray.cellX = CellIndex(startX, TileWidth);
+  ray.cellY = CellIndex(startY, TileHeight);
+  std::int32_t prevCellX = ray.cellX, prevCellY = ray.cellY;
+  ray.hit = Blocks(ray.cellX, ray.cellY);
+  ray.offsetX = CellOffset(startX, TileWidth);
+  ray.offsetY = CellOffset(startY, TileHeight);
+  double stepX = 0, stepY = 0;
+  for (int steps = 1;; ++steps) {
+    if (CastRayStep(ray.offsetX, ray.offsetY, stepX, stepY, ray.cellX, ray.cellY, angle, tangents, ray.caseColour)) {
+      ray.hit = ray.hit || Blocks(ray.cellX, ray.cellY);
+      ray.endX += stepX;
+      ray.endY += stepY;
+    } else {
+      ray.hit = true;
+    }
+    if (!ray.hit) {
+      // A step left or up ends on the far edge of the new cell, where the
+      // remainder is 0: that 0 stands for the full cell size.
+      const double offsetX = CellOffset(ray.endX, TileWidth), offsetY = CellOffset(ray.endY, TileHeight);
+      ray.offsetX = offsetX == 0 && ray.cellX < prevCellX ? TileWidth : offsetX;
+      ray.offsetY = offsetY == 0 && ray.cellY < prevCellY ? TileHeight : offsetY;
+    }
+    prevCellX = ray.cellX;
+    prevCellY = ray.cellY;
+    if (steps >= MaxRaySteps || ray.hit) return ray;
+  }
+}

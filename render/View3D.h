@@ -1,0 +1,35 @@
+#pragma once
+// The first-person view: one ray per pixel column across the field of view,
+// each marched through the grid and drawn as a shaded wall slice.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Surface.h"
+#include "render/RayMarch.h"
+#include "render/WallColumn.h"
+
+// What one column's ray computed. A step that failed leaves the fields after it unset.
+struct FirstPersonRay {
+  double angle = 0;
+  bool marched = false;  // false: the march failed, nothing else is set
+  MarchResult march;
+  double distance = 0;
+  bool drawn = false;  // false: no slice (outside the grid, or the slice failed)
+  WallSlice slice{};
+};
+
+// The rays of the last frame, column 0 to width inclusive, and the rows each
+// column covers; kept between frames only so that drawing allocates nothing.
+struct FirstPersonFrame {
+  std::vector<FirstPersonRay> rays;
+  std::vector<std::int32_t> spanTop;
+  std::vector<std::uint32_t> spanRows;
+  std::vector<Colour> spanColour;
+};
+
+// Marches every column's ray and works out its slice, without drawing.
+void ComputeView3D(const Surface& surface, FirstPersonFrame& frame);
+// Clears the surface and draws the frame; the pixels are exactly those of
+// ClearSurface followed by DrawWallColumn for every drawn ray.
+void DrawView3D(Surface& surface, FirstPersonFrame& frame);
+void DrawView3D(Surface& surface);

@@ -1,0 +1,27 @@
+#pragma once
+// The snapshot tool's command line:
+//   MAP OUT [--view first-person|map] [--size WxH] [--pose X,Y,ANGLE]
+//           [--ticks LIST] [--trace] [--grid]
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct Pose {
+  double x, y, angle;
+};
+
+struct SnapshotOptions {
+  std::string mapPath;
+  std::string outPath;  // "-": no image
+  bool mapView = false;
+  int width = 503;
+  int height = 380;
+  std::optional<Pose> pose;
+  std::vector<std::set<int>> ticks;  // the arrow keys held in each tick
+  bool trace = false;
+  bool grid = false;
+};
+
+// Parses the arguments after the program name; nullopt with a reason when they are wrong.
+std::optional<SnapshotOptions> ParseSnapshotOptions(const std::vector<std::string>& args, std::string& error);

@@ -1,0 +1,111 @@
+// raycaster-snapshot: draws one frame of either view without a window, from a
+// map file, a pose and keyboard ticks, writes it as a PNG and can trace it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/FrmMain.h"
+#include "platform/Headless.h"
+#include "render/Map2D.h"
+#include "render/View3D.h"
+#include "tools/snapshot/Options.h"
+#include "tools/snapshot/PngFile.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: raycaster-snapshot MAP OUT [--view first-person|map] [--size WxH]\n"
+    "                          [--pose X,Y,ANGLE] [--ticks LIST] [--trace] [--grid]\n"
+    "  OUT is a PNG file, or - for none; LIST is comma-separated ticks of held\n"
+    "  arrow keys L, R, U, D (an empty item holds none)\n";
+
+void PrintMarch(const MarchResult& m) {
+  std::printf(" %.17g %.17g %d %d %.17g %.17g %u %d", m.endX, m.endY, m.cellX, m.cellY, m.offsetX, m.offsetY,
+              m.caseColour, m.hit ? 1 : 0);
+}
+
+void PrintGrid() {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int y = 0; y < kGridSize; ++y) {
+    char row[kGridSize + 1] = {};
+    for (int x = 0; x < kGridSize; ++x) row[x] = Map.At(x, y) == EmptyCell ? '.' : kDigits[Map.At(x, y) & 15];
+    std::printf("grid %d %s\n", y, row);
+  }
+}
+
+void TraceFirstPerson(const FirstPersonFrame& frame) {
+  for (std::size_t column = 0; column < frame.rays.size(); ++column) {
+    const FirstPersonRay& ray = frame.rays[column];
+    std::printf("ray %zu %.17g", column, ray.angle);
+    if (!ray.marched) {
+      std::printf(" - - - - - - - - - - -\n");
+      continue;
+    }
+    PrintMarch(ray.march);
+    std::printf(" %.17g", ray.distance);
+    if (ray.drawn) std::printf(" %d %u\n", ray.slice.height, ray.slice.colour);
+    else std::printf(" - -\n");
+  }
+}
+
+void TraceMap(const MapOverlay& overlay) {
+  for (int i = 0; i < 2; ++i) {
+    std::printf("ray %d %.17g", i, overlay.rays[i].angle);
+    if (overlay.rays[i].marched) PrintMarch(overlay.rays[i].march);
+    else std::printf(" - - - - - - - -");
+    std::printf("\n");
+  }
+  if (overlay.boxDrawn)
+    std::printf("box %d %d %d %d\n", overlay.box[0], overlay.box[1], overlay.box[2], overlay.box[3]);
+  else
+    std::printf("box - - - -\n");
+  std::printf("readout %s\n", overlay.readout.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = ParseSnapshotOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "raycaster-snapshot: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  HeadlessWindow window(static_cast<float>(options->width), static_cast<float>(options->height));
+  FrmMain form(window, options->mapPath);
+  form.Resize();
+  form.ResetChar();  // a rejected map ends here, its message on standard error
+  if (options->pose) {
+    PlayerX = options->pose->x;
+    PlayerY = options->pose->y;
+    PlayerAngle = options->pose->angle;
+  }
+  for (const auto& held : options->ticks) {
+    window.HoldKeys(held);
+    form.Timer();
+  }
+  const double x = PlayerX, y = PlayerY, angle = PlayerAngle;
+  FirstPersonFrame frame;
+  MapOverlay overlay;
+  if (options->mapView) DrawMap2D(form.picBoard, overlay);
+  else DrawView3D(form.picBoard, frame);
+
+  if (options->outPath != "-" && !WritePng(form.picBoard, options->outPath, error)) {
+    std::fprintf(stderr, "raycaster-snapshot: cannot write %s: %s\n", options->outPath.c_str(), error.c_str());
+    return 3;
+  }
+  if (options->trace) {
+    std::printf("pose %.17g %.17g %.17g\n", x, y, angle);
+    std::printf("tile %d %d %s\n", TileWidth, TileHeight, MapName.c_str());
+  }
+  if (options->grid) {
+    if (!options->trace) std::printf("tile %d %d %s\n", TileWidth, TileHeight, MapName.c_str());
+    PrintGrid();
+  }
+  if (options->trace) {
+    if (options->mapView) TraceMap(overlay);
+    else TraceFirstPerson(frame);
+  }
+  return 0;
+}
