@@ -78,9 +78,11 @@ std::string ReadWholeFile(const std::string& path) {
   if (fd < 0) CannotRead(path, std::strerror(errno));
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    const char* reason = "not a regular file";
+    if (S_ISDIR(info.st_mode)) reason = std::strerror(EISDIR);
+    else if (info.st_mode == 0) reason = std::strerror(errno);
     close(fd);
-    CannotRead(path, error ? std::strerror(error) : "not a regular file");
+    CannotRead(path, reason);
   }
   std::string text(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t filled = 0;
