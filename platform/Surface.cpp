@@ -38,27 +38,31 @@ void FillPixels(Surface& s, int x1, int y1, int x2, int y2, Colour colour) {
   for (int y = y1; y <= y2; ++y) std::fill(&s.At(x1, y), &s.At(x1, y) + std::max(0, x2 - x1 + 1), colour);
 }
 
-// Cuts the segment to the rectangle [lo, hi] on both axes (Liang-Barsky).
-// Returns false when nothing of it lies inside.
+// Cuts the segment to the rectangle [lo, hi] on both axes (Cohen-Sutherland).
+// A cut end lies exactly on the edge it was cut at, so a line from very far
+// away keeps its visible pixels. Returns false when nothing of it lies inside.
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xlo, double ylo, double xhi, double yhi) {
-  double t0 = 0, t1 = 1;
-  const double dx = x2 - x1, dy = y2 - y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
+  enum { kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
+  const auto outcode = [&](double x, double y) {
+    return (x < xlo ? kLeft : x > xhi ? kRight : 0) | (y < ylo ? kAbove : y > yhi ? kBelow : 0);
+  };
+  // Each cut clears a side of one end; rounding may take a few more rounds.
+  for (int code1 = outcode(x1, y1), code2 = outcode(x2, y2), round = 0;; ++round) {
+    if (!(code1 | code2)) return true;
+    if ((code1 & code2) || round == 16) return false;
+    const bool first = code1 != 0;
+    const int code = first ? code1 : code2;
+    double x, y;
+    if (code & (kLeft | kRight)) {
+      x = code & kLeft ? xlo : xhi;
+      y = y1 + (y2 - y1) * ((x - x1) / (x2 - x1));
+    } else {
+      y = code & kAbove ? ylo : yhi;
+      x = x1 + (x2 - x1) * ((y - y1) / (y2 - y1));
     }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    if (t0 > t1) return false;
+    if (first) x1 = x, y1 = y, code1 = outcode(x, y);
+    else x2 = x, y2 = y, code2 = outcode(x, y);
   }
-  const double sx = x1, sy = y1;
-  if (t1 < 1) x2 = sx + t1 * dx, y2 = sy + t1 * dy;
-  if (t0 > 0) x1 = sx + t0 * dx, y1 = sy + t0 * dy;
-  return true;
 }
 
 }  // namespace

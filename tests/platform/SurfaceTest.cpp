@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/Surface.h"
+
+namespace {
+
+constexpr Colour kInk = 0x123456;
+
+Surface Blank(int width, int height) {
+  Surface s;
+  SetSurfaceHeight(s, static_cast<float>(height));
+  SetSurfaceWidth(s, static_cast<float>(width));
+  ClearSurface(s);
+  return s;
+}
+
+// The image as rows of '#' (kInk), '.' (background) and '?' (anything else).
+std::string Picture(const Surface& s) {
+  std::string text;
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) text += s.At(x, y) == kInk ? '#' : s.At(x, y) == 0 ? '.' : '?';
+    text += '\n';
+  }
+  return text;
+}
+
+TEST(Boxes, IncludeBothCornersAndNeighboursTouchWithoutOverlap) {
+  Surface s = Blank(7, 4);
+  FillBox(s, 1, 1, 3, 2, kInk);
+  EXPECT_EQ(Picture(s), ".......\n.###...\n.###...\n.......\n");
+  FillBox(s, 4, 1, 6, 2, 0x00FF00);
+  EXPECT_EQ(s.At(3, 1), kInk);
+  EXPECT_EQ(s.At(4, 1), 0x00FF00u) << "the next cell starts right after the last one ends";
+}
+
+TEST(Boxes, OutlineLeavesTheInsideUntouched) {
+  Surface s = Blank(6, 5);
+  FillBox(s, 0, 0, 5, 4, 0x0000FF);
+  DrawBox(s, 5, 4, 1, 1, kInk);  // corners in either order
+  EXPECT_EQ(Picture(s), "??????\n?#####\n?#???#\n?#???#\n?#####\n");
+}
+
+TEST(Lines, VerticalLineCoversFromTopPixelToTheOneBeforeBottom) {
+  struct Case {
+    float top, bottom;
+    const char* column;
+  } cases[] = {
+      {0, 5, "#####"}, {1.5f, 3.5f, ".##.."}, {2, 2, "....."}, {-3, 2.5f, "##..."}, {4.5f, 40, "....#"},
+  };
+  for (const Case& c : cases) {
+    Surface s = Blank(1, 5);
+    DrawLine(s, 0, c.top, 0, c.bottom, kInk);
+    std::string column;
+    for (int y = 0; y < 5; ++y) column += s.At(0, y) == kInk ? '#' : '.';
+    EXPECT_EQ(column, c.column) << "from " << c.top << " to " << c.bottom;
+  }
+}
+
+TEST(Lines, DiagonalsAndReversedEnds) {
+  Surface s = Blank(4, 4);
+  DrawLine(s, 0, 0, 4, 4, kInk);
+  DrawLine(s, 3.5f, 0.2f, -0.5f, 0.9f, kInk);
+  EXPECT_EQ(Picture(s), "####\n.#..\n..#.\n...#\n");
+}
+
+TEST(Clipping, CoordinatesFarOutsideDrawOnlyTheVisiblePart) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  Surface s = Blank(5, 3);
+  DrawLine(s, -1e30f, 1, 1e30f, 1, kInk);
+  DrawLine(s, -1e9f, -1e9f, -2e9f, 5e8f, kInk);
+  FillBox(s, -1e38f, -1e38f, -1, 1e38f, kInk);
+  FillBox(s, 5, 0, 1e38f, 2, kInk);
+  DrawBox(s, -1e20f, -1e20f, 1e20f, 1e20f, kInk);
+  PlotPoint(s, -0.5f, 0, kInk);
+  PlotPoint(s, 5, 2, kInk);
+  for (float bad : {inf, -inf, nan}) {
+    DrawLine(s, bad, 0, 2, 2, kInk);
+    FillBox(s, 0, 0, bad, 2, kInk);
+    DrawBox(s, 0, bad, 4, 2, kInk);
+    PlotPoint(s, 1, bad, kInk);
+  }
+  EXPECT_EQ(Picture(s), ".....\n#####\n.....\n");
+}
+
+TEST(Clipping, LongLineThroughTheSurfaceKeepsItsSlope) {
+  Surface s = Blank(4, 4);
+  DrawLine(s, -1e6f, -1e6f, 1e6f, 1e6f, kInk);
+  EXPECT_EQ(Picture(s), "#...\n.#..\n..#.\n...#\n");
+}
+
+TEST(Surface, ClearResetsTextPositionAndResizeRefits) {
+  Surface s = Blank(3, 2);
+  SetTextPosition(s, 7, 8);
+  PlotPoint(s, 1.9f, 1.2f, kInk);
+  EXPECT_EQ(s.At(1, 1), kInk);
+  ClearSurface(s);
+  EXPECT_EQ(s.textX, 0);
+  EXPECT_EQ(s.textY, 0);
+  EXPECT_EQ(Picture(s), "...\n...\n");
+  SetSurfaceHeight(s, 4.4f);
+  SetSurfaceWidth(s, -3);
+  EXPECT_EQ(SurfaceWidth(s), 0);
+  EXPECT_EQ(SurfaceHeight(s), 4);
+  FillBox(s, 0, 0, 10, 10, kInk);  // nothing to draw on
+}
+
+TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {
+  Surface s = Blank(60, 30);
+  FillBox(s, 0, 0, 59, 29, 0x000080);
+  SetTextPosition(s, 10, 5);
+  PrintText(s, "0 20");
+  int changed = 0;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (s.At(x, y) != 0x000080) {
+        ++changed;
+        EXPECT_TRUE(x >= 10 && y >= 5 && x < 40 && y < 22) << "pixel " << x << "," << y << " is outside the text";
+      }
+  EXPECT_GT(changed, 20) << "the text is drawn (a sans-serif font is installed)";
+  EXPECT_LT(changed, 200) << "the pixels between the glyphs are left alone";
+}
+
+TEST(Colours, PaletteAndMakeColour) {
+  EXPECT_EQ(MakeColour(255, 0, 0), 255u);
+  EXPECT_EQ(MakeColour(1, 2, 3), 0x030201u);
+  EXPECT_EQ(Palette16(1), MakeColour(0, 0, 128));
+  EXPECT_EQ(Palette16(7), MakeColour(192, 192, 192));
+  EXPECT_EQ(Palette16(12), MakeColour(255, 0, 0));
+  EXPECT_EQ(Palette16(14), MakeColour(255, 255, 0));
+}
+
+}  // namespace
