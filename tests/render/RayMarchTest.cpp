@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/ModRender.h"
+#include "render/RayMarch.h"
+#include "tests/support/InlineMap.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr double kSentinel = -777;
+
+struct StepCase {
+  const char* name;
+  double offsetX, offsetY, angle;
+  bool applies;
+  double stepX, stepY;
+  int cellX, cellY;  // from (10, 10)
+  Colour colour;
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
+class CastRayStepTest : public testing::TestWithParam<StepCase> {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    TileWidth = TileHeight = 255;
+  }
+};
+
+TEST_P(CastRayStepTest, TakesTheFirstBoundaryCaseThatApplies) {
+  const StepCase& c = GetParam();
+  double stepX = kSentinel, stepY = kSentinel;
+  std::int32_t cellX = 10, cellY = 10;
+  Colour colour = 12345;
+  EXPECT_EQ(CastRayStep(c.offsetX, c.offsetY, stepX, stepY, cellX, cellY, c.angle, colour), c.applies);
+  EXPECT_EQ(stepX, c.stepX);
+  EXPECT_EQ(stepY, c.stepY);
+  EXPECT_EQ(cellX, c.cellX);
+  EXPECT_EQ(cellY, c.cellY);
+  EXPECT_EQ(colour, c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CastRayStepTest,
+    testing::Values(
+        StepCase{"DiagonalTakesBottomBeforeRight", 100, 100, kPi / 4, true, 154.99999999999974, 155, 10, 11, 255},
+        StepCase{"AlongXTakesRight", 100, 100, 0, true, 155, 0, 11, 10, 0xFF0000},
+        StepCase{"PiOnTopEdgeIsZeroTopStep", 100, 0, kPi, true, 0, -0.0, 10, 9, 65280},
+        StepCase{"PiOnLeftEdgeIsZeroLeftStep", 0, 100, kPi, true, -0.0, 0, 9, 10, 0xFFFF},
+        StepCase{"ZeroOnBottomEdgeIsZeroBottomStep", 100, 255, 0, true, 0, 0, 10, 11, 255},
+        StepCase{"CornerTakesTheHorizontalEdge", 0, 0, kPi * 5 / 4, true, -0.0, -0.0, 10, 9, 65280},
+        StepCase{"StraightUpAlongLeftEdgeFindsNoCase", 0, 100, kThreeHalvesPi, false, kSentinel, kSentinel, 10, 10, 0},
+        StepCase{"NegativeOffsetStepsToTheRightEdge", -100, 127, 0, true, 355, 0, 11, 10, 0xFF0000},
+        StepCase{"TwoPiIsNotQuiteAlongX", 100, 100, kTwoPi, true, 155, -1.0016376361482037e-12, 11, 10, 0xFF0000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MarchCase {
+  const char* name;
+  std::vector<std::string> rows;
+  double startX, startY, angle;
+  MarchResult expected;
+};
+
+void PrintTo(const MarchCase& c, std::ostream* out) { *out << c.name; }
+
+class MarchRayTest : public testing::TestWithParam<MarchCase> {
+ protected:
+  void SetUp() override { ResetWorld(); }
+};
+
+TEST_P(MarchRayTest, EndsWhereTheRulesSay) {
+  const MarchCase& c = GetParam();
+  LoadRows(c.rows);
+  const MarchResult r = MarchRay(c.startX, c.startY, c.angle);
+  const MarchResult& e = c.expected;
+  EXPECT_EQ(r.endX, e.endX);
+  EXPECT_EQ(r.endY, e.endY);
+  EXPECT_EQ(r.cellX, e.cellX);
+  EXPECT_EQ(r.cellY, e.cellY);
+  EXPECT_EQ(r.offsetX, e.offsetX);
+  EXPECT_EQ(r.offsetY, e.offsetY);
+  EXPECT_EQ(r.caseColour, e.caseColour);
+  EXPECT_EQ(r.hit, e.hit);
+}
+
+const std::string kOpenRow(256, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarchRayTest,
+    testing::Values(
+        // 382.5 rounds to 382: the start offsets are (127, 127).
+        MarchCase{"TwoStepsToAWall", {"1111", "1  1"}, 382.5, 382.5, 0, {765.5, 382.5, 3, 1, 0, 127, 0xFF0000, true}},
+        MarchCase{"StartInAWallStillSteps", {"1111", "11 1"}, 382.5, 382.5, 0, {510.5, 382.5, 2, 1, 127, 127, 0xFF0000, true}},
+        // 510.5 rounds to 510, 765.5 to 766, 1019.5 to 1020, 1274.5 to 1274, 1275.5 to 1276:
+        // steps of 128, 255, 254, 255, 1 and 254, the cell running one ahead of the point.
+        MarchCase{"HalvesToEvenPutTheCellAhead", {"11111111", "1      1"}, 382.5, 382.5, 0,
+                  {1529.5, 382.5, 7, 1, 1, 127, 0xFF0000, true}},
+        MarchCase{"SixteenStepsThroughOpenFloor", {kOpenRow, kOpenRow}, 127.5, 127.5, 0,
+                  {2804.5, 127.5, 16, 0, 254, 128, 0xFF0000, false}},
+        MarchCase{"LeavesThroughTheTop", {"   "}, 382.5, 127.5, kThreeHalvesPi,
+                  {382.49999999999966, -0.5, 1, -1, 127, 128, 65280, true}},
+        MarchCase{"LeavesThroughTheRight", {std::string(255, ' ') + " "}, 255 * 255 + 127.5, 127.5, 0,
+                  {65280.5, 127.5, 256, 0, 127, 128, 0xFF0000, true}},
+        // Outside the grid no cell is read, but the pass still takes its one step.
+        MarchCase{"StartOutsideTheGrid", {" "}, -300, 127.5, kPi, {-255, 127.49999999999986, -2, 0, -45, 128, 0xFFFF, true}},
+        MarchCase{"NegativeStartRoundsTowardZero", {" "}, -100.3, 127.5, 0,
+                  {254.7, 127.5, 1, 0, -100, 128, 0xFF0000, true}},
+        MarchCase{"NoCaseEndsWithoutMoving", {"11", "1  1", "1  1"}, 255, 382.5, kThreeHalvesPi,
+                  {255, 382.5, 1, 1, 0, 127, 0, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarchRay, PointsBeyondThirtyTwoBitsRaise) {
+  ResetWorld();
+  TileWidth = TileHeight = 255;
+  EXPECT_THROW(MarchRay(3e9, 100, 0), RuntimeError);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "render/ModRender.h"
+#include "render/View3D.h"
+#include "tests/support/InlineMap.h"
+#include "world/World.h"
+
+namespace {
+
+Surface Sized(int width, int height) {
+  Surface s;
+  SetSurfaceHeight(s, static_cast<float>(height));
+  SetSurfaceWidth(s, static_cast<float>(width));
+  return s;
+}
+
+// What ClearSurface and one DrawWallColumn per drawn ray give.
+Surface DrawnColumnByColumn(int width, int height, const FirstPersonFrame& frame) {
+  Surface s = Sized(width, height);
+  ClearSurface(s);
+  for (std::size_t column = 0; column < frame.rays.size(); ++column) {
+    const FirstPersonRay& ray = frame.rays[column];
+    if (ray.drawn)
+      DrawWallColumn(static_cast<std::int32_t>(column), ray.distance, s,
+                     Map(ray.march.cellX, ray.march.cellY));
+  }
+  return s;
+}
+
+class View3DTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetWorld(); }
+  void Pose(double x, double y, double angle) {
+    PlayerX = x;
+    PlayerY = y;
+    PlayerAngle = angle;
+  }
+};
+
+TEST_F(View3DTest, CastsOneRayMoreThanTheWidthAcrossTheFieldOfView) {
+  LoadRows({"111", "1X1", "111"});
+  Pose(382.5, 382.5, kThreeHalvesPi);
+  Surface s = Sized(441, 329);
+  FirstPersonFrame frame;
+  ComputeView3D(s, frame);
+  ASSERT_EQ(frame.rays.size(), 442u);
+  EXPECT_EQ(frame.rays.front().angle, 3.8397243543875215);
+  EXPECT_EQ(frame.rays.back().angle, 5.585053606381849);
+  EXPECT_EQ(frame.rays[1].angle, NormaliseAngle((kThreeHalvesPi - FieldOfView / 2) + 0.0039576627029349835));
+  Pose(382.5, 382.5, 0.1);
+  ComputeView3D(s, frame);
+  EXPECT_EQ(frame.rays.front().angle, NormaliseAngle(0.1 - 0.8726646259971639)) << "wrapped into 0..2pi";
+  EXPECT_GT(frame.rays.front().angle, 5);
+}
+
+TEST_F(View3DTest, ARayLeavingTheGridLeavesItsColumnBlack) {
+  LoadRows({" ", " "});
+  // On column 0's open cells, looking left: every ray steps into column -1.
+  Pose(127.5, 255, kPi);
+  Surface s = Sized(21, 15);
+  FirstPersonFrame frame;
+  DrawView3D(s, frame);
+  for (const FirstPersonRay& ray : frame.rays) {
+    EXPECT_TRUE(ray.marched);
+    EXPECT_FALSE(CellGrid::Inside(ray.march.cellX, ray.march.cellY));
+    EXPECT_FALSE(ray.drawn);
+  }
+  for (Colour pixel : s.pixels) ASSERT_EQ(pixel, 0u);
+}
+
+TEST_F(View3DTest, ZeroLengthStepBesideAWallIsAFullHeightSlice) {
+  LoadRows({"1111", "1  1", "1111"});
+  Pose(255.3, 382.5, kPi);
+  Surface s = Sized(101, 50);
+  FirstPersonFrame frame;
+  DrawView3D(s, frame);
+  int leftward = 0;
+  for (std::size_t column = 0; column < frame.rays.size(); ++column) {
+    const FirstPersonRay& ray = frame.rays[column];
+    if (!(ray.angle > kHalfPi && ray.angle < kThreeHalvesPi)) continue;
+    ++leftward;
+    EXPECT_EQ(ray.distance, 0) << "column " << column;
+    EXPECT_EQ(ray.slice.height, 50) << "column " << column;
+    if (column < 101) EXPECT_EQ(s.At(static_cast<int>(column), 0), MakeColour(255, 0, 0));
+  }
+  EXPECT_EQ(leftward, 102);
+}
+
+TEST_F(View3DTest, OpenFloorAfterSixteenStepsIsDrawnGrey) {
+  LoadRows({std::string(40, ' '), std::string(40, ' '), std::string(40, ' ')});
+  Pose(127.5, 382.5, 0);
+  Surface s = Sized(2, 200);  // the middle ray of three runs along the heading
+  FirstPersonFrame frame;
+  DrawView3D(s, frame);
+  const FirstPersonRay& middle = frame.rays[1];
+  EXPECT_FALSE(middle.march.hit);
+  ASSERT_TRUE(middle.drawn);
+  const Colour grey = middle.slice.colour;
+  EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
+  EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF);
+  EXPECT_GT(grey, 0u);
+}
+
+TEST_F(View3DTest, RowByRowFrameEqualsColumnByColumnDrawing) {
+  LoadRows({"1234567", "8     9", "A X   B", "C  1  D", "EF0 1  "});
+  const struct {
+    double x, y, angle;
+  } poses[] = {{892.5, 637.5, 4.1}, {700.25, 900.75, 0.3}, {255.3, 382.5, kPi}, {-500, 300, 0.7},
+               {1600, 1200, 3.3}, {892.5, 637.5, kThreeHalvesPi}};
+  for (auto [width, height] : {std::pair{57, 31}, {1, 1}, {8, 5}}) {
+    for (const auto& pose : poses) {
+      Pose(pose.x, pose.y, pose.angle);
+      Surface s = Sized(width, height);
+      s.pixels.assign(s.pixels.size(), 0xABCDEF);
+      FirstPersonFrame frame;
+      DrawView3D(s, frame);
+      EXPECT_EQ(s.pixels, DrawnColumnByColumn(width, height, frame).pixels)
+          << width << "x" << height << " from " << pose.x << "," << pose.y << " at " << pose.angle;
+    }
+  }
+}
+
+TEST_F(View3DTest, SurfacesWithoutHeightOrWidthDrawNothingAndRaiseNothing) {
+  LoadRows({"111", "1X1", "111"});
+  Pose(382.5, 382.5, kThreeHalvesPi);
+  FirstPersonFrame frame;
+  Surface flat = Sized(30, 0);
+  DrawView3D(flat, frame);
+  EXPECT_EQ(frame.rays.size(), 31u);
+  for (const FirstPersonRay& ray : frame.rays) EXPECT_FALSE(ray.drawn);
+  Surface narrow = Sized(0, 30);
+  DrawView3D(narrow, frame);
+  EXPECT_TRUE(frame.rays.empty());
+}
+
+TEST_F(View3DTest, APlayerBeyondThirtyTwoBitsLeavesEveryColumnBlack) {
+  LoadRows({"1X1"});
+  Pose(1e12, 100, 1);
+  Surface s = Sized(9, 9);
+  FirstPersonFrame frame;
+  DrawView3D(s, frame);
+  for (const FirstPersonRay& ray : frame.rays) EXPECT_FALSE(ray.marched);
+  for (Colour pixel : s.pixels) ASSERT_EQ(pixel, 0u);
+}
+
+}  // namespace
