@@ -68,7 +68,16 @@ SDL_Scancode ScancodeOf(int virtualKey) {
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) NoWindow(SDL_GetError());
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    // Try only the display the environment names, so that a failure is one clear line.
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr, x11 = std::getenv("DISPLAY") != nullptr;
+    if (!wayland && !x11) NoWindow("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const char* display = std::getenv("DISPLAY");
+    NoWindow((std::string(SDL_GetError()) + (display ? std::string(" (DISPLAY=") + display + ")" : "")).c_str());
+  }
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow("no display (set DISPLAY)");
   std::unique_ptr<SdlWindow> self(new SdlWindow);
   self->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, innerWidth,
