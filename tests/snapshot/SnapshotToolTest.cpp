@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/KeyboardMotion.h"
+#include "platform/Headless.h"
+#include "render/Map2D.h"
+#include "render/View3D.h"
+#include "tests/robustness/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "world/ModFunctions.h"
+#include "world/World.h"
+
+namespace {
+
+const std::string kMap = CrLf({"snapshot test", "11111", "1   1", "1 X 1", "1   2", "13451"});
+
+class SnapshotToolTest : public testing::Test {
+ protected:
+  ChildResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), SNAPSHOT_TOOL);
+    return RunChild({.argv = args});
+  }
+  static std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+  }
+  static std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; in >> field;) fields.push_back(field);
+    return fields;
+  }
+
+  TempDir dir;
+  std::string map = dir.Write("map.txt", kMap);
+};
+
+TEST_F(SnapshotToolTest, WrongCommandLinesExitWithTwoAndUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {map},
+      {map, "-", "extra"},
+      {map, "-", "--size"},
+      {map, "-", "--size", "10"},
+      {map, "-", "--size", "10x"},
+      {map, "-", "--size", "-1x5"},
+      {map, "-", "--size", "10x5.5"},
+      {map, "-", "--size", "99999x2"},
+      {map, dir.path() / "out.png", "--size", "0x10"},
+      {map, "-", "--pose", "1,2"},
+      {map, "-", "--pose", "1,2,3,4"},
+      {map, "-", "--pose", "a,2,3"},
+      {map, "-", "--pose", "1,2,nan"},
+      {map, "-", "--pose", "1,inf,3"},
+      {map, "-", "--pose", "1,2,1e300"},
+      {map, "-", "--pose", " 1,2,3"},
+      {map, "-", "--ticks", "LX"},
+      {map, "-", "--ticks", "l"},
+      {map, "-", "--view", "side"},
+      {map, "-", "--colour"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& arg : args) shown += "[" + arg + "] ";
+    const ChildResult result = Run(args);
+    EXPECT_EQ(result.exitStatus, 2) << shown;
+    EXPECT_NE(result.err.find("usage: raycaster-snapshot MAP OUT"), std::string::npos) << shown << result.err;
+    EXPECT_EQ(result.out, "") << shown;
+  }
+}
+
+TEST_F(SnapshotToolTest, RejectedMapExitsWithOneAndOnlyTheMessage) {
+  const std::string bad = dir.Write("bad.txt", CrLf({"h", "11", "1\xE9"}));
+  const ChildResult result = Run({bad, dir.path() / "never.png", "--trace"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "LoadMap_AssignSymbol: Unknown symbol '\u00E9' at 1,1 in untitled\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
+}
+
+TEST_F(SnapshotToolTest, MissingMapLoadsAsAllWall) {
+  const ChildResult result = Run({(dir.path() / "none.txt").string(), "-", "--trace", "--grid", "--size", "4x3"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(Lines(result.out, "pose")[0], "pose 0 0 4.7123889803846852");
+  EXPECT_EQ(Lines(result.out, "tile")[0], "tile 255 255 untitled");
+  const auto grid = Lines(result.out, "grid ");
+  ASSERT_EQ(grid.size(), 256u);
+  EXPECT_EQ(grid[255], "grid 255 " + std::string(256, '0'));
+}
+
+TEST_F(SnapshotToolTest, FirstPersonTraceHasARayPerColumnAndWidthPlusOne) {
+  const ChildResult result = Run({map, "-", "--trace", "--size", "9x7", "--pose", "637.5,637.5,4"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const auto rays = Lines(result.out, "ray ");
+  ASSERT_EQ(rays.size(), 10u);
+  for (std::size_t column = 0; column < rays.size(); ++column) {
+    const auto fields = Fields(rays[column]);
+    ASSERT_EQ(fields.size(), 15u) << rays[column];
+    EXPECT_EQ(fields[1], std::to_string(column));
+    EXPECT_EQ(fields[11], "1") << "every ray of a closed room hits";
+  }
+}
+
+TEST_F(SnapshotToolTest, GridAndTraceDescribeTheLoadedMap) {
+  const ChildResult result = Run({map, "-", "--grid", "--view", "map", "--trace"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const auto grid = Lines(result.out, "grid ");
+  ASSERT_EQ(grid.size(), 256u);
+  EXPECT_EQ(grid[2].substr(0, 14), "grid 2 1...100");
+  EXPECT_EQ(grid[4].substr(0, 14), "grid 4 1345100");
+  EXPECT_EQ(Lines(result.out, "ray ").size(), 2u);
+  EXPECT_EQ(Lines(result.out, "box ")[0], "box 510 510 764 764");
+  EXPECT_EQ(Lines(result.out, "readout ").size(), 1u);
+  EXPECT_LT(result.out.find("tile "), result.out.find("grid 0 "));
+}
+
+TEST_F(SnapshotToolTest, TicksRunTheKeyHandlerAfterThePose) {
+  const ChildResult result = Run({map, "-", "--trace", "--size", "0x0", "--pose", "600,700,0.5", "--ticks", "LU,LU,,R,RD"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  ResetWorld();
+  PlayerX = 600;
+  PlayerY = 700;
+  PlayerAngle = 0.5;
+  HeadlessWindow keys(0, 0);
+  for (std::set<int> held : std::vector<std::set<int>>{{VK_LEFT, VK_UP}, {VK_LEFT, VK_UP}, {}, {VK_RIGHT}, {VK_RIGHT, VK_DOWN}}) {
+    keys.HoldKeys(held);
+    KeyboardTick(keys);
+  }
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "pose %.17g %.17g %.17g", PlayerX, PlayerY, PlayerAngle);
+  EXPECT_EQ(Lines(result.out, "pose")[0], expected);
+  EXPECT_TRUE(Lines(result.out, "ray ").empty()) << "no ray on a surface without width";
+}
+
+// Reads an RGB PNG back into Colour values.
+std::vector<Colour> ReadPng(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  std::vector<Colour> pixels;
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) pixels.push_back(MakeColour(bytes[i], bytes[i + 1], bytes[i + 2]));
+  return pixels;
+}
+
+TEST_F(SnapshotToolTest, WrittenFramesArePixelForPixelTheDrawnFrames) {
+  for (bool mapView : {false, true}) {
+    const std::string png = (dir.path() / "frame.png").string();
+    std::vector<std::string> args = {map, png, "--size", "120x90", "--pose", "700.5,610.25,3.9"};
+    if (mapView) args.insert(args.end(), {"--view", "map"});
+    ASSERT_EQ(Run(args).exitStatus, 0);
+    int width = 0, height = 0;
+    const std::vector<Colour> written = ReadPng(png, width, height);
+    ASSERT_EQ(width, 120);
+    ASSERT_EQ(height, 90);
+
+    HeadlessProgram program;
+    ResetWorld();
+    LoadMap(map);
+    PlayerX = 700.5;
+    PlayerY = 610.25;
+    PlayerAngle = 3.9;
+    Surface surface;
+    SetSurfaceHeight(surface, 90);
+    SetSurfaceWidth(surface, 120);
+    if (mapView) DrawMap2D(surface);
+    else DrawView3D(surface);
+    EXPECT_EQ(written, surface.pixels) << (mapView ? "map" : "first-person");
+  }
+}
+
+}  // namespace
