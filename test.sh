@@ -46,6 +46,29 @@ stage() {
 
 stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# without the soak and the benchmarks. SDL draws through its own software path
+# here: the GL driver it would load leaks at exit from code that is unloaded by
+# then, which no suppression can name. lsan.supp names the other libraries.
+sanitizer_env=(
+  ASAN_OPTIONS=check_initialization_order=1:detect_stack_use_after_return=1
+  LSAN_OPTIONS=suppressions=$PWD/tests/robustness/lsan.supp:print_suppressions=0
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+)
+if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake --build build-asan -j "$jobs"; then
+  stage "tests under sanitizers" env "${sanitizer_env[@]}" \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench'
+else
+  echo "test.sh: the sanitizer build failed"
+  failed=$((failed + 1))
+fi
+
+# A minute of fuzzing the map loader, counted as one test.
+echo "== fuzz"
+if scripts/fuzz.sh 60; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+
 echo
 echo "summary: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,26 @@
+#pragma once
+// Runs a program as a child process and reports how it ended, what it wrote
+// and the resources it took.
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ChildOptions {
+  std::vector<std::string> argv{};  // argv[0] is the program's path
+  std::string cwd{};              // "" keeps ours
+  std::optional<uid_t> uid{};     // run as this user and group (needs root)
+  unsigned timeoutSeconds = 60;   // then the child is killed by SIGALRM
+};
+
+struct ChildResult {
+  int exitStatus = -1;  // -1 when a signal ended it
+  int signal = 0;
+  std::string out;
+  std::string err;
+  long peakKiB = 0;  // peak resident set size
+  double seconds = 0;
+};
+
+ChildResult RunChild(const ChildOptions& options);
