@@ -30,7 +30,7 @@ TMPDIR=$work "$build/$fuzz_dir/load_map_fuzzer" "$work/corpus" -dict="$fuzz_dir/
   -max_total_time="$seconds" -max_len=70000 -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" >"$work/log" 2>&1 || status=$?
 
-grep -E '^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY|wrong outcome)' "$work/log" || true
+grep -E '^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY)' "$work/log" || true
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
 corpus=$(ls "$work/corpus" | wc -l)
 bytes=$(cat "$work/corpus"/* | wc -c)
@@ -40,6 +40,10 @@ if [ "$status" -ne 0 ] || [ -n "$(ls "$work/artifacts")" ]; then
   mkdir -p "$build/crashes"
   cp "$work/artifacts"/* "$build/crashes/" 2>/dev/null || true
   tail -n 60 "$work/log"
+  # Each failing input once more, with the loader's standard error, for the reason.
+  for input in "$work/artifacts"/*; do
+    [ -f "$input" ] && "$build/$fuzz_dir/load_map_fuzzer" "$input" 2>&1 | grep -v "^INFO:" | head -n 40 || true
+  done
   echo "fuzz: FAILED (status $status); inputs kept in $build/crashes/"
   exit 1
 fi
