@@ -84,11 +84,14 @@ std::string ReadWholeFile(const std::string& path) {
     close(fd);
     CannotRead(path, reason);
   }
+  // Read exactly the size the file has now, then make sure nothing follows:
+  // a file that grew or shrank meanwhile is read as it stands at the end.
   std::string text(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t filled = 0;
   for (;;) {
-    if (filled == text.size()) text.resize(text.size() + 4096);
-    const ssize_t got = read(fd, text.data() + filled, text.size() - filled);
+    char more[4096];
+    const bool full = filled == text.size();
+    const ssize_t got = full ? read(fd, more, sizeof more) : read(fd, text.data() + filled, text.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -96,6 +99,7 @@ std::string ReadWholeFile(const std::string& path) {
       CannotRead(path, std::strerror(error));
     }
     if (got == 0) break;
+    if (full) text.append(more, static_cast<std::size_t>(got));
     filled += static_cast<std::size_t>(got);
   }
   close(fd);

@@ -103,9 +103,9 @@ TEST_F(SnapshotToolTest, FirstPersonTraceHasARayPerColumnAndWidthPlusOne) {
   ASSERT_EQ(rays.size(), 10u);
   for (std::size_t column = 0; column < rays.size(); ++column) {
     const auto fields = Fields(rays[column]);
-    ASSERT_EQ(fields.size(), 15u) << rays[column];
+    ASSERT_EQ(fields.size(), 14u) << rays[column];
     EXPECT_EQ(fields[1], std::to_string(column));
-    EXPECT_EQ(fields[11], "1") << "every ray of a closed room hits";
+    EXPECT_EQ(fields[10], "1") << "every ray of a closed room hits";
   }
 }
 
