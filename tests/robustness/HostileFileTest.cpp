@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "tests/robustness/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/robustness/MapModel.h"
 #include "tests/robustness/Utf8.h"
 #include "tests/support/TempDir.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/robustness/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "platform/Headless.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
-#include "tests/robustness/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "world/ModFunctions.h"
 #include "world/World.h"

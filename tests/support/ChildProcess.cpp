@@ -1,4 +1,4 @@
-#include "tests/robustness/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <grp.h>
 #include <sys/resource.h>
