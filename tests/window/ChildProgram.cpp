@@ -1,0 +1,106 @@
+#include "tests/window/ChildProgram.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    bool changed = false;
+    for (const auto& change : options.env) changed = changed || change.first == name;
+    if (!changed) env.push_back(text);
+  }
+  for (const auto& [name, value] : options.env)
+    if (value) env.push_back(name + "=" + *value);
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Runs in the forked child: only async-signal-safe calls until exec.
+[[noreturn]] void BecomeProgram(const ChildOptions& options, char** argv, char** envp, int out, int err) {
+  setpgid(0, 0);
+  dup2(out, STDOUT_FILENO);
+  dup2(err, STDERR_FILENO);
+  if (options.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+  }
+  execve(options.program.c_str(), argv, envp);
+  _exit(127);
+}
+
+}  // namespace
+
+ChildProgram::ChildProgram(const ChildOptions& options) {
+  std::vector<std::string> argTexts{options.program};
+  argTexts.insert(argTexts.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> envTexts = ChildEnvironment(options);
+  std::vector<char*> argv = Pointers(argTexts), envp = Pointers(envTexts);
+  const int out = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int err = open(options.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0 || err < 0) throw std::runtime_error("cannot open the child's output files");
+  pid_ = fork();
+  if (pid_ == 0) BecomeProgram(options, argv.data(), envp.data(), out, err);
+  close(out);
+  close(err);
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  setpgid(pid_, pid_);  // also from here, so that the group exists before any kill
+}
+
+ChildProgram::~ChildProgram() {
+  if (pid_ <= 0 || status_) return;
+  kill(-pid_, SIGKILL);  // the group: an error box may run in a process of its own
+  waitpid(pid_, nullptr, 0);
+}
+
+std::optional<int> ChildProgram::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!status_) {
+    int raw = 0;
+    const pid_t got = waitpid(pid_, &raw, WNOHANG);
+    if (got == pid_) {
+      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return status_;
+}
+
+long ChildProgram::ResidentKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}

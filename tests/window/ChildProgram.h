@@ -1,0 +1,42 @@
+#pragma once
+// A program run by a test in its own process group, its standard error kept in
+// a file. The destructor kills whatever of the group is still running.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ChildOptions {
+  std::string program;
+  std::vector<std::string> args;
+  // Environment changes over the test's own: a value sets, nullopt removes.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  // Drops to the unprivileged uid and gid 65534 when the test runs as root.
+  bool unprivileged = false;
+  std::string stdoutPath = "/dev/null";
+  std::string stderrPath = "/dev/null";
+};
+
+class ChildProgram {
+ public:
+  explicit ChildProgram(const ChildOptions& options);
+  ~ChildProgram();
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit status once the process has ended within the timeout, 128 + the
+  // signal number when a signal ended it; nullopt while it still runs.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  bool Running() { return !WaitForExit(std::chrono::milliseconds(0)); }
+  // Resident memory from /proc/PID/status, in KiB; 0 once the process is gone.
+  long ResidentKiB() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+std::string ReadTextFile(const std::string& path);

@@ -1,0 +1,115 @@
+// Maps the program rejects, at start or on Enter: the error box titled
+// "Operation aborted", the message on standard error, and exit status 1 once
+// the box is dismissed.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/TempDir.h"
+#include "tests/window/WindowFixture.h"
+
+namespace {
+
+const std::string kGoodMap = CrLf({"good map", "1111", "1X 1", "1111"});
+
+std::string TooManyLines() {
+  std::string text = "header";
+  for (int row = 0; row < 256; ++row) text += "\r\n1111";
+  return text + "\r\n";  // a 258th, empty line
+}
+
+struct FatalCase {
+  const char* name;
+  void (*spoil)(const ProgramFolder&);
+  const char* message;  // followed by the map's path when withPath
+  bool withPath = false;
+  bool onEnter = false;  // spoiled after a good start, then Enter
+  bool unprivileged = false;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
+
+void WriteTooManyLines(const ProgramFolder& folder) { folder.WriteMap(TooManyLines()); }
+void WriteUnknownSymbol(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header", "1111", "1X1a", "1111"})); }
+void MakeDirectory(const ProgramFolder& folder) { folder.MakeMapDirectory(); }
+void LockMap(const ProgramFolder& folder) {
+  folder.WriteMap(kGoodMap);
+  folder.LockMapForOthers();
+}
+
+const FatalCase kCases[] = {
+    {.name = "TooManyLines",
+     .spoil = WriteTooManyLines,
+     .message = "LoadMap: Invalid map, too many lines (max 257): ",
+     .withPath = true},
+    {.name = "UnknownSymbol",
+     .spoil = WriteUnknownSymbol,
+     .message = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled"},
+    {.name = "UnknownSymbolOnEnter",
+     .spoil = WriteUnknownSymbol,
+     .message = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled",
+     .onEnter = true},
+    {.name = "DirectoryForMap",
+     .spoil = MakeDirectory,
+     .message = "ReadWholeFile: Cannot read the map file (Is a directory): ",
+     .withPath = true},
+    {.name = "DirectoryForMapOnEnter",
+     .spoil = MakeDirectory,
+     .message = "ReadWholeFile: Cannot read the map file (Is a directory): ",
+     .withPath = true,
+     .onEnter = true},
+    {.name = "UnreadableMap",
+     .spoil = LockMap,
+     .message = "ReadWholeFile: Cannot read the map file (Permission denied): ",
+     .withPath = true,
+     .unprivileged = true},
+};
+
+class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<FatalCase> {
+ protected:
+  // Return on the box, again if the first one came before the box took the focus.
+  std::optional<int> DismissBox(XWindowId box) {
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 3 && !status; ++attempt) {
+      for (int wait = 0; wait < 50 && !x.Viewable(box); ++wait) std::this_thread::sleep_for(Millis(20));
+      x.Focus(box);
+      x.Press(Key::Return);
+      std::this_thread::sleep_for(Millis(50));
+      x.Release(Key::Return);
+      status = program->process().WaitForExit(Millis(1000));
+    }
+    return status;
+  }
+};
+
+TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
+  const FatalCase& c = GetParam();
+  if (c.onEnter) {
+    folder.WriteMap(kGoodMap);
+    Start(c.unprivileged);
+    ASSERT_NE(program->window(), 0u) << program->Describe();
+    const Image first = Snapshot(folder, folder.MapPath(), 503, 380);
+    ASSERT_EQ(program->WaitForPicture(first), first);
+    c.spoil(folder);
+    program->Tap(Key::Return);
+  } else {
+    c.spoil(folder);
+    Start(c.unprivileged);
+  }
+  if (c.unprivileged && !program->window() && program->Stderr().find("cannot open a window") != std::string::npos)
+    GTEST_SKIP() << "an unprivileged user may not connect to this display (an X authority file?): "
+                 << program->Stderr();
+  ASSERT_NE(program->window(), 0u) << program->Describe();
+  const XWindowId box = program->WaitForErrorBox();
+  ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
+  EXPECT_TRUE(program->process().Running()) << "the program ended before the box was dismissed";
+  EXPECT_EQ(DismissBox(box), 1);
+  const std::string message = std::string(c.message) + (c.withPath ? folder.MapPath() : "");
+  EXPECT_EQ(program->Stderr(), message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, FatalMapTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "tests/window/ProgramFolder.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+ProgramFolder::ProgramFolder() : root_(fs::canonical(folder_.path())) {
+  fs::copy_file(RAYCASTER_PROGRAM, Program());
+  fs::create_directory(root_ / "data");
+}
+
+void ProgramFolder::WriteMap(std::string_view bytes) const { folder_.Write("data/map1.txt", bytes); }
+
+void ProgramFolder::RemoveMap() const { fs::remove_all(MapPath()); }
+
+void ProgramFolder::MakeMapDirectory() const {
+  RemoveMap();
+  fs::create_directory(MapPath());
+}
+
+void ProgramFolder::LockMapForOthers() const {
+  constexpr auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(root_, open);
+  fs::permissions(root_ / "data", open);
+  fs::permissions(MapPath(), fs::perms::none);
+}

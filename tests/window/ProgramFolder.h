@@ -1,0 +1,29 @@
+#pragma once
+// A scratch folder holding a copy of the program and its data/map1.txt, so
+// that each test runs the real program on a map of its own.
+#include <string>
+#include <string_view>
+
+#include "tests/support/TempDir.h"
+
+class ProgramFolder {
+ public:
+  ProgramFolder();
+
+  std::string Program() const { return (root_ / "raycaster").string(); }
+  // The map path as the program itself spells it in its messages.
+  std::string MapPath() const { return (root_ / "data" / "map1.txt").string(); }
+  void WriteMap(std::string_view bytes) const;
+  void RemoveMap() const;
+  // Where the map file should be, a directory instead.
+  void MakeMapDirectory() const;
+  // Lets an unprivileged user run the program, but not read the map.
+  void LockMapForOthers() const;
+  // A file beside the program for the test's own use, such as a snapshot or a log.
+  std::string Scratch(const std::string& name) const { return (scratch_.path() / name).string(); }
+
+ private:
+  TempDir folder_;
+  TempDir scratch_;
+  std::filesystem::path root_;
+};

@@ -1,0 +1,135 @@
+#include "tests/window/ProgramWindow.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+constexpr Millis kPoll{20};
+constexpr Millis kStartTimeout{5000};
+
+template <typename Done>
+bool PollUntil(Millis timeout, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+}
+
+}  // namespace
+
+ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged)
+    : x_(x), stderrPath_(folder.Scratch("stderr.txt")) {
+  ChildOptions options;
+  options.program = folder.Program();
+  options.env = {{"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
+  options.unprivileged = unprivileged;
+  options.stderrPath = stderrPath_;
+  // Xvfb may hang up on a client that connects just after another one left
+  // (see XDriver): a program that ends before its window shows gets a second try.
+  for (int attempt = 0; attempt < 3 && !window_; ++attempt) {
+    if (attempt > 0) {
+      std::fprintf(stderr, "note: the program ended before its window showed (%s); starting it again\n",
+                   Stderr().c_str());
+      std::this_thread::sleep_for(Millis(100));
+    }
+    process_ = std::make_unique<ChildProgram>(options);
+    PollUntil(kStartTimeout, [&] {
+      window_ = x_.FindWindow(process_->pid(), kCaption);
+      return (window_ && x_.Viewable(window_)) || !process_->Running();
+    });
+  }
+  if (window_) x_.Focus(window_);
+}
+
+std::string ProgramWindow::Describe() {
+  std::string text = "process " + std::to_string(process_->pid());
+  const std::optional<int> status = process_->WaitForExit(Millis(0));
+  text += status ? " ended with status " + std::to_string(*status) : " runs";
+  const XWindowId shown = window();
+  if (!shown) {
+    text += std::string(", no window captioned \"") + kCaption + "\"";
+  } else {
+    text += ", window " + std::to_string(shown) + (x_.Viewable(shown) ? " viewable" : " not viewable");
+    if (const std::optional<WindowSize> size = x_.InnerSize(shown))
+      text += " at " + std::to_string(size->width) + "x" + std::to_string(size->height);
+  }
+  return text + ", stderr: \"" + Stderr() + "\"";
+}
+
+// SDL may replace the window it first made with another one when it sets up
+// its renderer, so the first window found can vanish.
+XWindowId ProgramWindow::window() {
+  if (x_.Exists(window_)) return window_;
+  PollUntil(Millis(1000), [&] {
+    window_ = x_.FindWindow(process_->pid(), kCaption);
+    return window_ != 0 || !process_->Running();
+  });
+  return window_;
+}
+
+Image ProgramWindow::Capture() {
+  ++captures_;
+  return x_.Capture(window()).value_or(Image{});
+}
+
+Image ProgramWindow::WaitForPicture(const Image& expected, Millis timeout) {
+  Image seen;
+  PollUntil(timeout, [&] { return (seen = Capture()) == expected; });
+  return seen;
+}
+
+Image ProgramWindow::WaitForChange(const Image& before, Millis timeout) {
+  Image seen;
+  PollUntil(timeout, [&] {
+    seen = Capture();
+    return seen != before && seen.width > 0;
+  });
+  return seen;
+}
+
+Image ProgramWindow::WaitForStill(Millis timeout) {
+  Image previous = Capture(), seen;
+  PollUntil(timeout, [&] {
+    std::this_thread::sleep_for(Millis(60));
+    seen = Capture();
+    const bool still = seen == previous && seen.width > 0;
+    previous = seen;
+    return still;
+  });
+  return seen;
+}
+
+XWindowId ProgramWindow::WaitForErrorBox(Millis timeout) {
+  XWindowId box = 0;
+  PollUntil(timeout, [&] { return (box = x_.FindTransient(window(), kErrorTitle)) != 0; });
+  return box;
+}
+
+void ProgramWindow::HoldAll(const std::vector<Key>& keys, Millis time) {
+  x_.Focus(window());
+  for (Key key : keys) x_.Press(key);
+  std::this_thread::sleep_for(time);
+  for (Key key : keys) x_.Release(key);
+}
+
+Image Snapshot(const ProgramFolder& folder, const std::string& mapPath, int width, int height, bool mapView,
+               const std::string& pose) {
+  const std::string out = folder.Scratch("snapshot.png");
+  ChildOptions options;
+  options.program = RAYCASTER_SNAPSHOT;
+  options.args = {mapPath, out, "--size", std::to_string(width) + "x" + std::to_string(height)};
+  if (mapView) options.args.insert(options.args.end(), {"--view", "map"});
+  if (!pose.empty()) options.args.insert(options.args.end(), {"--pose", pose});
+  options.stderrPath = folder.Scratch("snapshot-stderr.txt");
+  ChildProgram tool(options);
+  const std::optional<int> status = tool.WaitForExit(Millis(10000));
+  if (status != 0) throw std::runtime_error("raycaster-snapshot failed: " + ReadTextFile(options.stderrPath));
+  std::string error;
+  std::optional<Image> image = ReadPng(out, error);
+  if (!image) throw std::runtime_error("cannot read the snapshot: " + error);
+  return *image;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Base of the tests that need the X display: skipped without one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/window/ProgramFolder.h"
+#include "tests/window/ProgramWindow.h"
+#include "tests/window/XDriver.h"
+
+class WindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
+    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << display;
+  }
+
+  // Starts the program on the map now in the folder and waits for its window.
+  void Start(bool unprivileged = false) { program = std::make_unique<ProgramWindow>(x, folder, unprivileged); }
+
+  XDriver x;
+  ProgramFolder folder;
+  std::unique_ptr<ProgramWindow> program;
+};

@@ -1,0 +1,123 @@
+// The real program in a real X window: its caption and size, its frames compared
+// with the snapshot tool's, the keys, resizing and closing.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/TempDir.h"
+#include "tests/window/WindowFixture.h"
+
+namespace {
+
+// A room with four pillars, the player in the middle facing up: every turn and
+// step changes both views (on the map, at least the readout).
+const std::string kMap = CrLf({
+    "window test map",
+    "1111111111111",
+    "1           1",
+    "1  2     3  1",
+    "1           1",
+    "1     X     1",
+    "1           1",
+    "1  4     5  1",
+    "1           1",
+    "1111111111111",
+});
+
+class WindowTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    folder.WriteMap(kMap);
+    Start();
+    ASSERT_NE(program->window(), 0u) << program->Describe();
+    firstPerson = Snapshot(folder, folder.MapPath(), 503, 380);
+    const Image shown = program->WaitForPicture(firstPerson);
+    ASSERT_EQ(shown, firstPerson) << "first frame: " << DescribeDifference(shown, firstPerson) << "; "
+                                 << program->Describe();
+  }
+
+  Image MapFrame() { return Snapshot(folder, folder.MapPath(), 503, 380, true); }
+
+  Image firstPerson;
+};
+
+TEST_F(WindowTest, StartsWithItsCaptionSizeAndFirstFrame) {
+  EXPECT_EQ(x.Caption(program->window()), kCaption);
+  EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
+}
+
+TEST_F(WindowTest, SpaceShowsTheMapAndSpaceAgainTheFirstPersonView) {
+  const Image map = MapFrame();
+  program->Tap(Key::Space);
+  Image shown = program->WaitForPicture(map);
+  EXPECT_EQ(shown, map) << "map view: " << DescribeDifference(shown, map);
+  program->Tap(Key::Space);
+  shown = program->WaitForPicture(firstPerson);
+  EXPECT_EQ(shown, firstPerson) << "back in first person: " << DescribeDifference(shown, firstPerson);
+}
+
+TEST_F(WindowTest, EnterInTheMapViewKeepsTheMapAndResetsThePose) {
+  const Image map = MapFrame();
+  program->Tap(Key::Space);
+  ASSERT_EQ(program->WaitForPicture(map), map);
+  program->Hold(Key::Up);
+  program->Hold(Key::Right);
+  const Image moved = program->WaitForChange(map);
+  ASSERT_NE(moved, map) << "the arrows changed nothing on the map";
+  program->Tap(Key::Return);
+  const Image shown = program->WaitForPicture(map);
+  EXPECT_EQ(shown, map) << "after Enter: " << DescribeDifference(shown, map);
+}
+
+TEST_F(WindowTest, LeftArrowTurnsAndEnterBringsBackTheFirstFrame) {
+  program->Hold(Key::Left);
+  EXPECT_NE(program->WaitForChange(firstPerson), firstPerson) << "holding the left arrow did not turn";
+  program->Tap(Key::Return);
+  const Image shown = program->WaitForPicture(firstPerson);
+  EXPECT_EQ(shown, firstPerson) << "after Enter: " << DescribeDifference(shown, firstPerson);
+}
+
+TEST_F(WindowTest, UpArrowMovesWhileHeldAndStopsOnRelease) {
+  program->Hold(Key::Up);
+  EXPECT_NE(program->WaitForChange(firstPerson), firstPerson) << "holding the up arrow did not move";
+  const Image stopped = program->WaitForStill();
+  std::this_thread::sleep_for(Millis(300));
+  const Image later = program->Capture();
+  EXPECT_EQ(later, stopped) << "still moving after release: " << DescribeDifference(later, stopped);
+}
+
+TEST_F(WindowTest, ResizeRefitsTheSurface) {
+  x.Resize(program->window(), 640, 300);
+  const Image expected = Snapshot(folder, folder.MapPath(), 640, 300);
+  const Image shown = program->WaitForPicture(expected);
+  EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{640, 300}));
+  EXPECT_EQ(shown, expected) << "at 640x300: " << DescribeDifference(shown, expected);
+}
+
+struct CloseCase {
+  const char* name;
+  bool mapView;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class CloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, CloseRequestEndsTheProgramWithStatusZeroWithinASecond) {
+  if (GetParam().mapView) {
+    const Image map = MapFrame();
+    program->Tap(Key::Space);
+    ASSERT_EQ(program->WaitForPicture(map), map);
+  }
+  program->Close();
+  EXPECT_EQ(program->process().WaitForExit(Millis(1000)), 0) << "stderr: " << program->Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherView, CloseTest,
+                         ::testing::Values(CloseCase{"FirstPerson", false}, CloseCase{"Map", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// A client of the X display in $DISPLAY that finds, watches and drives other
+// programs' windows: captures, XTest keys, resizes and close requests. There is
+// no window manager, so the driver gives the focus itself.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "tests/window/Image.h"
+
+struct _XDisplay;
+
+using XWindowId = unsigned long;
+
+enum class Key { Left, Right, Up, Down, Space, Return };
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+class XDriver {
+ public:
+  XDriver();
+  ~XDriver();
+  XDriver(const XDriver&) = delete;
+  XDriver& operator=(const XDriver&) = delete;
+
+  bool Connected() const { return display_ != nullptr; }
+  WindowSize ScreenSize() const;
+
+  // A top-level window of process pid with this _NET_WM_NAME (or WM_NAME); 0 when none.
+  XWindowId FindWindow(pid_t pid, const std::string& caption);
+  // A top-level window with this title that is transient for owner; 0 when none.
+  XWindowId FindTransient(XWindowId owner, const std::string& title);
+  std::string Caption(XWindowId window);
+  std::optional<WindowSize> InnerSize(XWindowId window);
+  bool Exists(XWindowId window);
+  bool Viewable(XWindowId window);
+
+  // The part of the window's inner area that lies on the screen; nullopt
+  // when the window cannot be read (hidden, gone).
+  std::optional<Image> Capture(XWindowId window);
+
+  void Focus(XWindowId window);
+  void Press(Key key);
+  void Release(Key key);
+  // Key presses sent so far, for a soak's report.
+  long presses() const { return presses_; }
+  void RequestClose(XWindowId window);
+  void Resize(XWindowId window, int width, int height);
+  void Move(XWindowId window, int x, int y);
+  void Hide(XWindowId window);
+  void Show(XWindowId window);
+
+ private:
+  std::string TextProperty(XWindowId window, const char* name, const char* type);
+  long CardinalProperty(XWindowId window, const char* name);
+  void Flush();
+
+  _XDisplay* display_ = nullptr;
+  // Keys now down through this driver, released at the end whatever happened,
+  // since the server would keep them down for the next test.
+  std::set<Key> down_;
+  long presses_ = 0;
+};
