@@ -9,5 +9,9 @@ inline constexpr double kTwoPi = 6.28318530717958;
 inline constexpr double FieldOfView = 1.7453292519943278;  // 100 degrees
 
 // Wraps into the closed range 0..2pi by repeated addition or subtraction of
-// 2pi; both ends come back unchanged.
-double NormaliseAngle(double angle);
+// 2pi; both ends come back unchanged. Inline: every column of a frame calls it.
+inline double NormaliseAngle(double angle) {
+  while (angle < 0) angle += kTwoPi;
+  while (angle > kTwoPi) angle -= kTwoPi;
+  return angle;
+}

@@ -25,6 +25,13 @@ struct FirstPersonFrame {
   std::vector<std::int32_t> spanTop;
   std::vector<std::uint32_t> spanRows;
   std::vector<Colour> spanColour;
+  // The image is written row by row from one row kept up to date: at row y the
+  // columns changeColumn[k], for k from changeFirst[y] up to changeFirst[y + 1],
+  // take changeColour[k] (a slice begins there, or ends and leaves background).
+  std::vector<std::uint32_t> changeFirst;
+  std::vector<std::uint32_t> changeColumn;
+  std::vector<Colour> changeColour;
+  std::vector<Colour> row;
 };
 
 // Marches every column's ray and works out its slice, without drawing.

@@ -13,23 +13,6 @@ double Divide(double dividend, double divisor) {
   return dividend / divisor;
 }
 
-Colour ShadeColour(std::int32_t shade, std::uint8_t cellCode) {
-  const std::int16_t s = static_cast<std::int16_t>(shade);
-  switch (cellCode) {
-    case 1: return MakeColour(s, 0, 0);
-    case 2: return MakeColour(0, s, 0);
-    case 3: return MakeColour(0, 0, s);
-    case 4: return MakeColour(s, 0, s);
-    case 5: return MakeColour(s, s, 0);
-    case 6: return MakeColour(0, s, s);
-    case 7: {
-      const std::int16_t half = RoundToInt16(shade / 2.0);
-      return MakeColour(half, half, half);
-    }
-    default: return MakeColour(s, s, s);
-  }
-}
-
 }  // namespace
 
 WallSlice ComputeWallSlice(double distance, double surfaceHeight, std::uint8_t cellCode) {

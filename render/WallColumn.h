@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Surface.h"
+#include "world/Numbers.h"
 
 struct WallSlice {
   std::int32_t height;  // pixels, at most the surface height
@@ -12,6 +13,25 @@ struct WallSlice {
   double top;     // may end in .5
   double bottom;  // top + height
 };
+
+// The colour of a slice of the given shade (0..255) for the code of the cell the
+// ray stopped in: the family of codes 1 to 6, half intensity for 7, grey else.
+inline Colour ShadeColour(std::int32_t shade, std::uint8_t cellCode) {
+  const auto s = static_cast<std::int16_t>(shade);
+  switch (cellCode) {
+    case 1: return MakeColour(s, 0, 0);
+    case 2: return MakeColour(0, s, 0);
+    case 3: return MakeColour(0, 0, s);
+    case 4: return MakeColour(s, 0, s);
+    case 5: return MakeColour(s, s, 0);
+    case 6: return MakeColour(0, s, s);
+    case 7: {
+      const std::int16_t half = RoundToInt16(shade / 2.0);
+      return MakeColour(half, half, half);
+    }
+    default: return MakeColour(s, s, s);
+  }
+}
 
 // Raises RuntimeError on a surface of zero height (the shade is 0 / 0) and on a
 // distance so small that the height does not fit 32 bits.

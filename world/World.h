@@ -42,10 +42,20 @@ extern double PlayerX;
 extern double PlayerY;
 extern double PlayerAngle;
 
+// The cell size every load sets. Dividing by it as a constant lets the compiler
+// multiply instead of divide, with the same quotient and remainder.
+inline constexpr std::int32_t kLoadedTileSize = 255;
+
 // The cell that holds world coordinate p along one axis, and where p lies in it.
 // p is rounded (halves to even) first, then divided with truncation toward zero.
-inline std::int32_t CellIndex(double p, std::int32_t size) { return DivideTruncating(RoundToInt32(p), size); }
-inline double CellOffset(double p, std::int32_t size) { return RemainderTruncating(RoundToInt32(p), size); }
+inline std::int32_t CellIndex(double p, std::int32_t size) {
+  const std::int32_t rounded = RoundToInt32(p);
+  return size == kLoadedTileSize ? rounded / kLoadedTileSize : DivideTruncating(rounded, size);
+}
+inline double CellOffset(double p, std::int32_t size) {
+  const std::int32_t rounded = RoundToInt32(p);
+  return size == kLoadedTileSize ? rounded % kLoadedTileSize : RemainderTruncating(rounded, size);
+}
 
 // Puts every global back to its value at program start.
 void ResetWorld();

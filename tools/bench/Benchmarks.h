@@ -1,0 +1,22 @@
+#pragma once
+// The benchmarks of raycaster-bench, registered under names of the form
+// Group/case/WxH, and the allocation count that the frame benchmarks report.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+struct FrameSize {
+  int width;
+  int height;
+};
+inline constexpr FrameSize kFrameSizes[] = {{503, 380}, {1920, 1080}, {3840, 2160}};
+
+std::string SizeName(FrameSize size);
+
+void RegisterFrameBenchmarks();
+void RegisterWindowBenchmarks();
+
+// The frame benchmarks that allocated in their steady state, in the order they
+// ran; each also reports the counter "allocs", heap allocations per frame.
+const std::vector<std::string>& AllocatingBenchmarks();

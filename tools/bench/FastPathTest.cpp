@@ -1,0 +1,229 @@
+// The batched march and slices that make a frame cheap must give, column by
+// column and bit for bit, what MarchRay, ComputeWallSlice and DrawLine give.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "render/ModRender.h"
+#include "render/RayBatch.h"
+#include "render/SliceBatch.h"
+#include "render/View3D.h"
+#include "tests/support/InlineMap.h"
+#include "world/World.h"
+
+namespace {
+
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Empty when equal; otherwise the first field that differs.
+std::string Difference(const MarchResult& got, const MarchResult& want) {
+  if (!Same(got.endX, want.endX)) return "endX " + std::to_string(got.endX) + " != " + std::to_string(want.endX);
+  if (!Same(got.endY, want.endY)) return "endY " + std::to_string(got.endY) + " != " + std::to_string(want.endY);
+  if (got.cellX != want.cellX || got.cellY != want.cellY) return "cell";
+  if (!Same(got.offsetX, want.offsetX) || !Same(got.offsetY, want.offsetY)) return "offsets";
+  if (got.caseColour != want.caseColour) return "caseColour";
+  if (got.hit != want.hit) return "hit";
+  return {};
+}
+
+Surface Sized(int width, int height) {
+  Surface s;
+  SetSurfaceHeight(s, static_cast<float>(height));
+  SetSurfaceWidth(s, static_cast<float>(width));
+  return s;
+}
+
+// The rows a slice's line sets, drawn alone on a surface one column wide.
+void RowsDrawn(const WallSlice& slice, int height, std::int32_t& top, std::uint32_t& rows) {
+  Surface column = Sized(1, height);
+  DrawLine(column, 0, static_cast<float>(slice.top), 0, static_cast<float>(slice.bottom), 1);
+  top = 0;
+  rows = 0;
+  for (int y = 0; y < height; ++y) {
+    if (column.pixels[y] == 0) continue;
+    if (rows == 0) top = y;
+    ++rows;
+  }
+}
+
+// 40 x 40 cells of floor inside walls of every kind.
+std::vector<std::string> Field() {
+  std::vector<std::string> rows{std::string(42, '5')};
+  for (int y = 0; y < 40; ++y) rows.push_back("7" + std::string(40, ' ') + "E");
+  rows.push_back(std::string(42, '0'));
+  return rows;
+}
+
+struct Scene {
+  const char* name;
+  std::vector<std::string> rows;
+  double x, y, angle;
+};
+
+std::string PrintScene(const testing::TestParamInfo<Scene>& info) { return info.param.name; }
+
+class FrameColumnsTest : public testing::TestWithParam<Scene> {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    LoadRows(GetParam().rows);
+    PlayerX = GetParam().x;
+    PlayerY = GetParam().y;
+    PlayerAngle = GetParam().angle;
+  }
+};
+
+TEST_P(FrameColumnsTest, EveryColumnIsWhatTheOneRayPathGives) {
+  for (auto [width, height] : {std::pair{503, 380}, {37, 1000}, {7, 5}, {1, 1}, {12, 0}}) {
+    Surface surface = Sized(width, height);
+    FirstPersonFrame frame;
+    ComputeView3D(surface, frame);
+    ASSERT_EQ(frame.rays.size(), static_cast<std::size_t>(width) + 1);
+    for (std::size_t column = 0; column < frame.rays.size(); ++column) {
+      const FirstPersonRay& ray = frame.rays[column];
+      const std::string where = std::to_string(width) + "x" + std::to_string(height) + " column " +
+                                std::to_string(column) + " angle " + std::to_string(ray.angle);
+      ASSERT_TRUE(Same(ray.angle, NormaliseAngle((PlayerAngle - FieldOfView / 2) + (FieldOfView / width) * column)))
+          << where;
+      MarchResult want;
+      try {
+        want = MarchRay(PlayerX, PlayerY, ray.angle);
+      } catch (const RuntimeError&) {
+        ASSERT_FALSE(ray.marched) << where;
+        continue;
+      }
+      ASSERT_TRUE(ray.marched) << where;
+      ASSERT_EQ(Difference(ray.march, want), "") << where;
+      const double distance = std::sqrt((PlayerX - want.endX) * (PlayerX - want.endX) +
+                                        (PlayerY - want.endY) * (PlayerY - want.endY));
+      ASSERT_TRUE(Same(ray.distance, distance)) << where;
+      if (!CellGrid::Inside(want.cellX, want.cellY)) {
+        ASSERT_FALSE(ray.drawn) << where;
+        continue;
+      }
+      WallSlice slice;
+      try {
+        slice = ComputeWallSlice(distance, height, Map(want.cellX, want.cellY));
+      } catch (const RuntimeError&) {
+        ASSERT_FALSE(ray.drawn) << where;
+        continue;
+      }
+      ASSERT_TRUE(ray.drawn) << where;
+      ASSERT_EQ(ray.slice.height, slice.height) << where;
+      ASSERT_EQ(ray.slice.colour, slice.colour) << where;
+      ASSERT_TRUE(Same(ray.slice.top, slice.top) && Same(ray.slice.bottom, slice.bottom)) << where;
+      if (column == static_cast<std::size_t>(width)) continue;  // beyond the right edge: no rows
+      std::int32_t top;
+      std::uint32_t rows;
+      RowsDrawn(slice, height, top, rows);
+      EXPECT_EQ(frame.spanRows[column], rows) << where;
+      if (rows != 0) {
+        EXPECT_EQ(frame.spanTop[column], top) << where;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, FrameColumnsTest,
+    testing::Values(
+        // Halves round to even, so the cell index can run a cell ahead of the point.
+        Scene{"OpenFieldFromCellCentre", Field(), 5227.5, 5227.5, 0.3},
+        Scene{"OpenFieldFromCellCorner", Field(), 5100, 5355, kThreeHalvesPi},
+        Scene{"OpenFieldLookingLeft", Field(), 5000.25, 4999.75, kPi},
+        Scene{"Closet", {"111", "1X1", "111"}, 382.5, 382.5, kThreeHalvesPi},
+        Scene{"BesideAWall", {"1234567", "8     9", "A X   B", "C  1  D", "EF0 1  "}, 255.3, 382.5, kPi},
+        Scene{"InsideAWall", {"1234567", "8     9", "A X   B"}, 127.5, 127.5, 1.0},
+        Scene{"RaysLeaveTheGrid", {"   ", "   "}, 127.5, 300.2, 4.0},
+        Scene{"OutsideTheGrid", {"1X1"}, -1000.3, 500, 0.2},
+        Scene{"BeyondThirtyTwoBits", {"1X1"}, 2147483647.6, 100, 2.0},
+        Scene{"JustWithinThirtyTwoBits", {"1X1"}, 2147483647.4, -2147483648.4, 5.0}),
+    PrintScene);
+
+class RayBatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWorld();
+    LoadRows(Field());
+  }
+  // Marches the angles in batches and checks each lane against MarchRay;
+  // returns how many lanes the batch marched itself.
+  int Check(double x, double y, const std::vector<double>& angles) {
+    int marched = 0;
+    for (std::size_t first = 0; first < angles.size(); first += kRayBatch) {
+      RayBatch batch;
+      batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch, angles.size() - first));
+      for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = angles[first + lane];
+      MarchRayBatch(x, y, batch);
+      for (int lane = 0; lane < batch.count; ++lane) {
+        if (!batch.marched[lane]) continue;
+        ++marched;
+        EXPECT_EQ(Difference(batch.Result(lane), MarchRay(x, y, angles[first + lane])), "")
+            << "from " << x << "," << y << " at " << angles[first + lane];
+      }
+    }
+    return marched;
+  }
+};
+
+TEST_F(RayBatchTest, LanesMatchMarchRayAtEveryKindOfAngle) {
+  const std::vector<double> exact{0, kHalfPi, kPi, kThreeHalvesPi, kTwoPi, kPi / 4, 5 * kPi / 4,
+                                  std::nextafter(kPi, 0), std::nextafter(kPi, 4), -0.5, 7,
+                                  std::numeric_limits<double>::quiet_NaN()};
+  EXPECT_EQ(Check(5227.5, 5227.5, exact), 8) << "pi, -0.5, 7 and NaN are left for MarchRay";
+  std::vector<double> sweep;
+  for (int i = 0; i <= 1000; ++i) sweep.push_back(NormaliseAngle(i * (kTwoPi / 997)));
+  for (double x : {5227.5, 5100.0, 5354.5, -0.3})
+    EXPECT_GT(Check(x, 5100.5, sweep), 990) << "the batch marches nearly every lane itself";
+}
+
+TEST_F(RayBatchTest, LeavesEveryLaneWhenTheCellSizeIsNotTheLoadedOne) {
+  TileWidth = 100;
+  EXPECT_EQ(Check(5227.5, 5227.5, {0.5, 1.5, 2.5}), 0);
+}
+
+TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
+  ResetWorld();
+  TileHeight = 255;
+  const double distances[] = {0.0, -0.0, 1e-300, 3.8e-5, 4e-5, 100, 255, 255.0001, 764.9, 765, 1020, 1e6, 1e300,
+                              std::numeric_limits<double>::infinity(), -765};
+  for (int height : {0, 1, 2, 5, 329, 380, 1080, 2160, 16384}) {
+    for (std::size_t first = 0; first < std::size(distances); first += kSliceBatch) {
+      SliceBatch batch;
+      batch.count = static_cast<int>(std::min<std::size_t>(kSliceBatch, std::size(distances) - first));
+      for (int lane = 0; lane < batch.count; ++lane) {
+        batch.distance[lane] = distances[first + lane];
+        batch.cellCode[lane] = static_cast<std::uint8_t>((first + lane) * 3 % 17);
+      }
+      ComputeWallSliceBatch(height, batch);
+      for (int lane = 0; lane < batch.count; ++lane) {
+        const double distance = distances[first + lane];
+        const std::string where = "height " + std::to_string(height) + " distance " + std::to_string(distance);
+        if (!batch.sliced[lane]) {
+          // Left only where the one-column path raises, or for a negative distance.
+          if (distance < 0) continue;
+          EXPECT_THROW(ComputeWallSlice(distance, height, batch.cellCode[lane]), RuntimeError) << where;
+          continue;
+        }
+        const WallSlice want = ComputeWallSlice(distance, height, batch.cellCode[lane]);
+        const WallSlice got = batch.Slice(lane);
+        EXPECT_EQ(got.height, want.height) << where;
+        EXPECT_EQ(got.colour, want.colour) << where;
+        EXPECT_TRUE(Same(got.top, want.top) && Same(got.bottom, want.bottom)) << where;
+        std::int32_t top;
+        std::uint32_t rows;
+        RowsDrawn(want, height, top, rows);
+        EXPECT_EQ(batch.rows[lane], rows) << where;
+        if (rows != 0) {
+          EXPECT_EQ(batch.firstRow[lane], top) << where;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

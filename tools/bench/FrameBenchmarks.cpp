@@ -1,0 +1,74 @@
+// The cost of one frame of each view, drawn into a plain surface, against the
+// cost of writing every pixel once.
+#include <algorithm>
+
+#include "render/Map2D.h"
+#include "render/View3D.h"
+#include "tools/bench/AllocationCount.h"
+#include "tools/bench/Benchmarks.h"
+#include "tools/bench/Scenes.h"
+
+namespace {
+
+std::vector<std::string> allocating;
+
+void ReportAllocations(benchmark::State& state, const std::string& name, std::uint64_t allocations) {
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  if (allocations != 0) allocating.push_back(name);
+}
+
+// Out of line, the compiler makes this fill a call to memset, the C library's
+// fastest for the machine and the size; inlined it would be a plain loop.
+[[gnu::noinline]] void FillPixels(Colour* pixels, std::size_t count) {
+  std::fill(pixels, pixels + count, kBackground);
+}
+
+void MemoryFloor(benchmark::State& state, FrameSize size) {
+  std::vector<Colour> pixels(static_cast<std::size_t>(size.width) * size.height);
+  for (auto _ : state) {
+    FillPixels(pixels.data(), pixels.size());
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pixels.size() * sizeof(Colour)));
+}
+
+// The first frame may size buffers for the surface; every frame after it is
+// steady state and is what is timed.
+template <typename Draw>
+void Frames(benchmark::State& state, const std::string& name, Room room, FrameSize size, Draw draw) {
+  Scene scene(room, size.width, size.height);
+  Surface& surface = scene.surface();
+  draw(surface);
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    draw(surface);
+    benchmark::DoNotOptimize(surface.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, name, AllocationCount() - before);
+}
+
+}  // namespace
+
+std::string SizeName(FrameSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+void RegisterFrameBenchmarks() {
+  for (const FrameSize size : kFrameSizes)
+    benchmark::RegisterBenchmark(("MemoryFloor/" + SizeName(size)).c_str(), MemoryFloor, size)
+        ->Unit(benchmark::kMicrosecond);
+  for (const Room room : {Room::Start, Room::Closet, Room::Field}) {
+    for (const FrameSize size : kFrameSizes) {
+      const std::string name = "FirstPerson/" + std::string(RoomName(room)) + "/" + SizeName(size);
+      benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        Frames(state, name, room, size, [](Surface& surface) { DrawView3D(surface); });
+      })->Unit(benchmark::kMicrosecond);
+    }
+  }
+  const std::string name = "Map/start/" + SizeName(kFrameSizes[0]);
+  benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+    Frames(state, name, Room::Start, kFrameSizes[0], [](Surface& surface) { DrawMap2D(surface); });
+  })->Unit(benchmark::kMicrosecond);
+}
+
+const std::vector<std::string>& AllocatingBenchmarks() { return allocating; }
