@@ -1,11 +1,12 @@
 #pragma once
-// Four doubles worked on as one vector (one AVX register, two SSE2 ones), for
-// the batched march and slices. Lane arithmetic is the plain IEEE arithmetic of
-// the scalar code, so each lane gives the scalar result to the bit.
+// Doubles worked on as one vector: four in an AVX register, or two in an SSE2
+// one on processors without AVX2. Lane arithmetic is the plain IEEE arithmetic
+// of the scalar code, so each lane gives the scalar result to the bit.
 //
-// Only for functions built as target_clones: every helper is always inlined,
-// so each clone gets its own vector code and no vector crosses a call; the
-// warning about how vectors would be returned from calls does not apply.
+// The batched functions are templates on the lane count, instantiated inside
+// one function built for AVX2 and one for the baseline; every helper is
+// always inlined into them, so no vector ever crosses a call and the warning
+// about how such calls would pass vectors does not apply.
 #include <cstdint>
 #include <cstring>
 
@@ -13,18 +14,62 @@
 
 namespace lanes {
 
-inline constexpr int kLanes = 4;
-
-using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
-using Mask = std::int64_t __attribute__((vector_size(kLanes * sizeof(std::int64_t))));  // lanes all 0 or all 1
-using Int32s = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
-using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
-
+// For every function of the batched code.
 #define LANES_INLINE [[gnu::always_inline]] inline
 
-LANES_INLINE bool Any(const Mask& m) { return ((m[0] | m[1]) | (m[2] | m[3])) != 0; }
+template <int kLanes>
+struct Types;
 
-LANES_INLINE Lanes Broadcast(double value) { return Lanes{value, value, value, value}; }
+template <>
+struct Types<2> {
+  using Lanes = double __attribute__((vector_size(16)));
+  using Mask = std::int64_t __attribute__((vector_size(16)));  // each lane all 0 or all 1
+  using Int32s = std::int32_t __attribute__((vector_size(8)));
+  using Floats = float __attribute__((vector_size(8)));
+  // Each mask, indexed by its lanes as bits.
+  static constexpr Mask kMaskOfBits[4] = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}};
+};
+
+template <>
+struct Types<4> {
+  using Lanes = double __attribute__((vector_size(32)));
+  using Mask = std::int64_t __attribute__((vector_size(32)));
+  using Int32s = std::int32_t __attribute__((vector_size(16)));
+  using Floats = float __attribute__((vector_size(16)));
+  static constexpr Mask kMaskOfBits[16] = {
+      {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},   {0, 0, -1, 0},   {-1, 0, -1, 0},
+      {0, -1, -1, 0}, {-1, -1, -1, 0}, {0, 0, 0, -1},   {-1, 0, 0, -1},   {0, -1, 0, -1},  {-1, -1, 0, -1},
+      {0, 0, -1, -1}, {-1, 0, -1, -1}, {0, -1, -1, -1}, {-1, -1, -1, -1},
+  };
+};
+
+// The lane count of a vector of doubles or of 64-bit lanes.
+template <typename Vector>
+inline constexpr int kCount = sizeof(Vector) / 8;
+
+// True where the processor runs the AVX2 build; never with
+// RAYCASTER_BASELINE_ONLY, which tests and times the baseline anywhere.
+inline bool UseAvx2() {
+#ifdef RAYCASTER_BASELINE_ONLY
+  return false;
+#else
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#endif
+}
+
+template <typename Mask>
+LANES_INLINE bool Any(const Mask& m) {
+  std::int64_t any = m[0];
+  for (int lane = 1; lane < kCount<Mask>; ++lane) any |= m[lane];
+  return any != 0;
+}
+
+// x - 0 is x for every x, -0 included; x + 0 would turn -0 into +0.
+template <typename Lanes>
+LANES_INLINE Lanes Broadcast(double value) {
+  return value - Lanes{};
+}
 
 template <typename Vector, typename Element>
 LANES_INLINE Vector Load(const Element* from) {
@@ -39,29 +84,42 @@ LANES_INLINE void Store(Element* to, const Vector& v) {
 }
 
 // Toward zero, for lanes below 2^31 in magnitude.
+template <typename Lanes>
 LANES_INLINE Lanes Truncate(const Lanes& v) {
+  using Int32s = typename Types<kCount<Lanes>>::Int32s;
   return __builtin_convertvector(__builtin_convertvector(v, Int32s), Lanes);
 }
 
 // Toward minus infinity, for lanes below 2^31 in magnitude.
+template <typename Lanes>
 LANES_INLINE Lanes Floor(const Lanes& v) {
   const Lanes t = Truncate(v);
   return t > v ? t - 1.0 : t;
 }
 
 // The double nearest each lane's float conversion, as static_cast<float> gives.
+template <typename Lanes>
 LANES_INLINE Lanes ThroughFloat(const Lanes& v) {
+  using Floats = typename Types<kCount<Lanes>>::Floats;
   return __builtin_convertvector(__builtin_convertvector(v, Floats), Lanes);
 }
 
-LANES_INLINE Mask RoundsInto32Bits(const Lanes& v) { return (v >= -2147483648.5) & (v < 2147483647.5); }
-
-// RoundToInt32 of each lane, as a double; lanes outside its range give 0.
-LANES_INLINE Lanes Round(const Lanes& v, const Mask& inRange) {
-  constexpr double kShift = 6755399441055744.0;
-  return inRange ? (v + kShift) - kShift : 0.0;
+template <typename Lanes>
+LANES_INLINE auto RoundsInto32Bits(const Lanes& v) {
+  return (v >= -2147483648.5) & (v < 2147483647.5);
 }
 
-#undef LANES_INLINE
+// RoundToInt32 of each lane, as a double, for lanes within its range.
+template <typename Lanes>
+LANES_INLINE Lanes Round(const Lanes& v) {
+  constexpr double kShift = 6755399441055744.0;
+  return (v + kShift) - kShift;
+}
+
+// The same where inRange holds; 0 elsewhere.
+template <typename Lanes, typename Mask>
+LANES_INLINE Lanes Round(const Lanes& v, const Mask& inRange) {
+  return inRange ? Round(v) : 0.0;
+}
 
 }  // namespace lanes

@@ -10,37 +10,53 @@ using namespace lanes;
 // The largest surface height for which row numbers stay exact as floats.
 constexpr double kMaxRows = 1 << 24;
 
-[[gnu::always_inline]] inline void SliceLanes(double surfaceHeight, SliceBatch& batch, int first) {
-  const Lanes distance = Load<Lanes>(batch.distance + first);
-  const Lanes rowsHigh = Broadcast(surfaceHeight);
-  // The view's distances are never negative, so |distance| is distance itself.
-  const Lanes scaled = distance == 0 ? rowsHigh : (rowsHigh / distance) * static_cast<double>(TileHeight);
-  const Mask fits = RoundsInto32Bits(scaled) & (distance >= 0);
-  Lanes height = Round(scaled, fits);
-  height = rowsHigh < height ? Round(rowsHigh, ~Mask{}) : height;
-  const Lanes shade = Round((height / rowsHigh) * 255, ~Mask{});
-  const Lanes top = (rowsHigh - height) / 2, bottom = top + height;
-  // DrawLine takes float coordinates and sets the rows from the one holding
-  // the top down to the one before the row holding the bottom.
-  const Lanes from = Floor(ThroughFloat(top)), to = Floor(ThroughFloat(bottom));
-  const Lanes firstRow = from > 0.0 ? from : 0.0, lastRow = to < rowsHigh ? to : rowsHigh;
-  Store(batch.height + first, height);
-  Store(batch.shade + first, shade);
-  Store(batch.top + first, top);
-  Store(batch.bottom + first, bottom);
-  Store(batch.firstRow + first, firstRow);
-  Store(batch.rows + first, lastRow > firstRow ? lastRow - firstRow : 0.0);
-  Store(batch.sliced + first, fits);
+template <int kLanes>
+struct Slicer {
+  using Lanes = typename Types<kLanes>::Lanes;
+  using Mask = typename Types<kLanes>::Mask;
+
+  LANES_INLINE static void Slice(double surfaceHeight, SliceBatch& batch, int first) {
+    const Lanes distance = Load<Lanes>(batch.distance + first);
+    const Lanes rowsHigh = Broadcast<Lanes>(surfaceHeight);
+    // The view's distances are never negative, so |distance| is distance itself.
+    const Lanes scaled = distance == 0 ? rowsHigh : (rowsHigh / distance) * static_cast<double>(TileHeight);
+    const Mask fits = RoundsInto32Bits(scaled) & (distance >= 0);
+    Lanes height = Round(scaled, fits);
+    height = rowsHigh < height ? Round(rowsHigh) : height;
+    const Lanes shade = Round((height / rowsHigh) * 255);
+    const Lanes top = (rowsHigh - height) / 2, bottom = top + height;
+    // DrawLine takes float coordinates and sets the rows from the one holding
+    // the top down to the one before the row holding the bottom.
+    const Lanes from = Floor(ThroughFloat(top)), to = Floor(ThroughFloat(bottom));
+    const Lanes firstRow = from > 0.0 ? from : 0.0, lastRow = to < rowsHigh ? to : rowsHigh;
+    Store(batch.height + first, height);
+    Store(batch.shade + first, shade);
+    Store(batch.top + first, top);
+    Store(batch.bottom + first, bottom);
+    Store(batch.firstRow + first, firstRow);
+    Store(batch.rows + first, lastRow > firstRow ? lastRow - firstRow : 0.0);
+    Store(batch.sliced + first, fits);
+  }
+
+  LANES_INLINE static void SliceAll(double surfaceHeight, SliceBatch& batch) {
+    for (int first = 0; first < kSliceBatch; first += kLanes) Slice(surfaceHeight, batch, first);
+  }
+};
+
+__attribute__((target("avx2"))) void SliceWithAvx2(double surfaceHeight, SliceBatch& batch) {
+  Slicer<4>::SliceAll(surfaceHeight, batch);
 }
+
+void SliceWithBaseline(double surfaceHeight, SliceBatch& batch) { Slicer<2>::SliceAll(surfaceHeight, batch); }
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default")))
 void ComputeWallSliceBatch(double surfaceHeight, SliceBatch& batch) {
   for (int lane = batch.count; lane < kSliceBatch; ++lane) batch.distance[lane] = 0;
   if (!(surfaceHeight > 0 && surfaceHeight <= kMaxRows)) {
     for (std::int64_t& sliced : batch.sliced) sliced = 0;
     return;
   }
-  for (int first = 0; first < kSliceBatch; first += kLanes) SliceLanes(surfaceHeight, batch, first);
+  if (UseAvx2()) SliceWithAvx2(surfaceHeight, batch);
+  else SliceWithBaseline(surfaceHeight, batch);
 }
