@@ -152,11 +152,12 @@ void FillRows(Surface& surface, FirstPersonFrame& frame) {
       pixel = frame.changeColour[k];
     }
     if (coloured == 0) continue;
-    std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (y - blankFrom) * rowBytes);
+    if (y > blankFrom) std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (y - blankFrom) * rowBytes);
     std::memcpy(out + static_cast<std::size_t>(y) * width, row, rowBytes);
     blankFrom = y + 1;
   }
-  std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (height - blankFrom) * rowBytes);
+  if (height > blankFrom)
+    std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (height - blankFrom) * rowBytes);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tools/bench/Scenes.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // present after drawing the first-person view, as the frame loop runs them.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -13,9 +14,11 @@ namespace {
 
 constexpr FrameSize kWindowSize = kFrameSizes[0];
 
-// SdlWindow::Open ends the process when it finds no display, so look first.
+// SdlWindow::Open ends the process when it finds no display, so look first,
+// the way it looks: at the environment, then at what SDL can open.
 bool DisplayAvailable() {
   static const bool available = [] {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool shows = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;

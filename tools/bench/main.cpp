@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (expectNoAllocs && !AllocatingBenchmarks().empty()) {
-    for (const std::string& name : AllocatingBenchmarks()) std::fprintf(stderr, "raycaster-bench: %s allocates per frame\n", name.c_str());
+    for (const std::string& name : AllocatingBenchmarks())
+      std::fprintf(stderr, "raycaster-bench: %s allocates per frame\n", name.c_str());
     return 1;
   }
   return 0;
