@@ -84,7 +84,9 @@ TEST_F(View3DTest, ZeroLengthStepBesideAWallIsAFullHeightSlice) {
     ++leftward;
     EXPECT_EQ(ray.distance, 0) << "column " << column;
     EXPECT_EQ(ray.slice.height, 50) << "column " << column;
-    if (column < 101) EXPECT_EQ(s.At(static_cast<int>(column), 0), MakeColour(255, 0, 0));
+    if (column < 101) {
+      EXPECT_EQ(s.At(static_cast<int>(column), 0), MakeColour(255, 0, 0));
+    }
   }
   EXPECT_EQ(leftward, 102);
 }
