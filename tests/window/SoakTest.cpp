@@ -15,19 +15,6 @@
 
 namespace {
 
-const std::string kMap = CrLf({
-    "soak map",
-    "1111111111111",
-    "1           1",
-    "1  2     3  1",
-    "1           1",
-    "1     X     1",
-    "1           1",
-    "1  4     5  1",
-    "1           1",
-    "1111111111111",
-});
-
 constexpr Millis kResponse{1000};
 // Growth allowed between the end of the first cycle and the end of the run: the
 // heap may keep some of the 3000x2000 buffers, a leak per frame grows far more.
@@ -167,7 +154,7 @@ TEST_F(SoakTest, StaysAliveResponsiveAndFlatUntilClosed) {
   const unsigned seed = Seed();
   random.seed(seed);
   const int seconds = SoakSeconds();
-  folder.WriteMap(kMap);
+  folder.WriteMap(kPillarRoom);
   firstPerson = Snapshot(folder, folder.MapPath(), 503, 380);
   mapView = Snapshot(folder, folder.MapPath(), 503, 380, true);
   const auto start = std::chrono::steady_clock::now();

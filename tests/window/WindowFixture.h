@@ -3,10 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/window/ProgramFolder.h"
 #include "tests/window/ProgramWindow.h"
+#include "tests/support/TempDir.h"
 #include "tests/window/XDriver.h"
+
+// A room with four pillars, the player in the middle facing up: every turn and
+// step changes both views (on the map, at least the readout).
+inline const std::string kPillarRoom = CrLf({
+    "window test map",
+    "1111111111111",
+    "1           1",
+    "1  2     3  1",
+    "1           1",
+    "1     X     1",
+    "1           1",
+    "1  4     5  1",
+    "1           1",
+    "1111111111111",
+});
 
 class WindowFixture : public ::testing::Test {
  protected:

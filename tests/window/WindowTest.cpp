@@ -9,27 +9,12 @@
 
 namespace {
 
-// A room with four pillars, the player in the middle facing up: every turn and
-// step changes both views (on the map, at least the readout).
-const std::string kMap = CrLf({
-    "window test map",
-    "1111111111111",
-    "1           1",
-    "1  2     3  1",
-    "1           1",
-    "1     X     1",
-    "1           1",
-    "1  4     5  1",
-    "1           1",
-    "1111111111111",
-});
-
 class WindowTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder.WriteMap(kMap);
+    folder.WriteMap(kPillarRoom);
     Start();
     ASSERT_NE(program->window(), 0u) << program->Describe();
     firstPerson = Snapshot(folder, folder.MapPath(), 503, 380);
