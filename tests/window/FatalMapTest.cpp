@@ -3,10 +3,13 @@
 // the box is dismissed.
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <thread>
 
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowFixture.h"
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -21,7 +24,7 @@ std::string TooManyLines() {
 struct FatalCase {
   const char* name;
   void (*spoil)(const ProgramFolder&);
-  const char* message;  // followed by the map's path when withPath
+  std::string_view message;  // followed by the map's path when withPath
   bool withPath = false;
   bool onEnter = false;  // spoiled after a good start, then Enter
   bool unprivileged = false;
@@ -33,6 +36,14 @@ void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
 void WriteTooManyLines(const ProgramFolder& folder) { folder.WriteMap(TooManyLines()); }
 void WriteUnknownSymbol(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header", "1111", "1X1a", "1111"})); }
 void MakeDirectory(const ProgramFolder& folder) { folder.MakeMapDirectory(); }
+void WriteMillionLineEnds(const ProgramFolder& folder) {
+  std::string text = "header";
+  for (int line = 0; line < 1000000; ++line) text += "\r\n";
+  folder.WriteMap(text);
+}
+void WriteLongBlankRow(const ProgramFolder& folder) { folder.WriteMap("header\r\n" + std::string(100000, ' ')); }
+void WriteNulByte(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header", std::string("11\0", 3)})); }
+void WriteHighByte(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header \xff", "1X\xe9"})); }
 void LockMap(const ProgramFolder& folder) {
   folder.WriteMap(kGoodMap);
   folder.LockMapForOthers();
@@ -43,6 +54,15 @@ const FatalCase kCases[] = {
      .spoil = WriteTooManyLines,
      .message = "LoadMap: Invalid map, too many lines (max 257): ",
      .withPath = true},
+    {.name = "MillionLineEnds",
+     .spoil = WriteMillionLineEnds,
+     .message = "LoadMap: Invalid map, too many lines (max 257): ",
+     .withPath = true},
+    {.name = "RowOfOneHundredThousandBlanks",
+     .spoil = WriteLongBlankRow,
+     .message = "LoadMap_AssignSymbol: Symbol ' ' at 256,0 lies beyond the grid's last column, 255, in untitled"},
+    {.name = "NulByte", .spoil = WriteNulByte, .message = "LoadMap_AssignSymbol: Unknown symbol '\0' at 2,0 in untitled"sv},
+    {.name = "HighByte", .spoil = WriteHighByte, .message = "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled"},
     {.name = "UnknownSymbol",
      .spoil = WriteUnknownSymbol,
      .message = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled"},

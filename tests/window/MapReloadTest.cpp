@@ -53,3 +53,16 @@ TEST_F(MapReloadTest, DeletedMapGivesTheAllWallGridOnTheNextEnter) {
 }
 
 }  // namespace
+
+// Odd but valid files load: a 64 MiB header, NUL and high bytes in the header.
+TEST_F(MapReloadTest, HugeAndBinaryHeadersLoadOnEnter) {
+  const std::string rows = kAfter.substr(kAfter.find("\r\n"));
+  for (const std::string& header : {std::string(64 << 20, 'h'), std::string("\0\x80\xff\t\r", 5)}) {
+    folder.WriteMap(header + rows);
+    ExpectAfterEnter(Snapshot(folder, folder.MapPath(), 503, 380));
+    if (HasFailure()) return;
+    folder.WriteMap(kBefore);
+    program->Tap(Key::Return);
+    ASSERT_EQ(program->WaitForPicture(before), before);
+  }
+}
