@@ -15,10 +15,11 @@ namespace {
 
 const std::string kGoodMap = CrLf({"good map", "1111", "1X 1", "1111"});
 
-std::string TooManyLines() {
+// A header and the given number of rows, each after a CR LF.
+std::string Rows(int count, std::string_view row) {
   std::string text = "header";
-  for (int row = 0; row < 256; ++row) text += "\r\n1111";
-  return text + "\r\n";  // a 258th, empty line
+  for (int i = 0; i < count; ++i) (text += "\r\n") += row;
+  return text;
 }
 
 struct FatalCase {
@@ -33,14 +34,10 @@ struct FatalCase {
 // Test names and failure messages show the case by its name.
 void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
 
-void WriteTooManyLines(const ProgramFolder& folder) { folder.WriteMap(TooManyLines()); }
+void WriteTooManyLines(const ProgramFolder& folder) { folder.WriteMap(Rows(256, "1111") + "\r\n"); }  // a 258th, empty line
 void WriteUnknownSymbol(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header", "1111", "1X1a", "1111"})); }
 void MakeDirectory(const ProgramFolder& folder) { folder.MakeMapDirectory(); }
-void WriteMillionLineEnds(const ProgramFolder& folder) {
-  std::string text = "header";
-  for (int line = 0; line < 1000000; ++line) text += "\r\n";
-  folder.WriteMap(text);
-}
+void WriteMillionLineEnds(const ProgramFolder& folder) { folder.WriteMap(Rows(1000000, "")); }
 void WriteLongBlankRow(const ProgramFolder& folder) { folder.WriteMap("header\r\n" + std::string(100000, ' ')); }
 void WriteNulByte(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header", std::string("11\0", 3)})); }
 void WriteHighByte(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header \xff", "1X\xe9"})); }

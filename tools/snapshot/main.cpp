@@ -95,14 +95,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "raycaster-snapshot: cannot write %s: %s\n", options->outPath.c_str(), error.c_str());
     return 3;
   }
-  if (options->trace) {
-    std::printf("pose %.17g %.17g %.17g\n", x, y, angle);
-    std::printf("tile %d %d %s\n", TileWidth, TileHeight, MapName.c_str());
-  }
-  if (options->grid) {
-    if (!options->trace) std::printf("tile %d %d %s\n", TileWidth, TileHeight, MapName.c_str());
-    PrintGrid();
-  }
+  if (options->trace) std::printf("pose %.17g %.17g %.17g\n", x, y, angle);
+  if (options->trace || options->grid) std::printf("tile %d %d %s\n", TileWidth, TileHeight, MapName.c_str());
+  if (options->grid) PrintGrid();
   if (options->trace) {
     if (options->mapView) TraceMap(overlay);
     else TraceFirstPerson(frame);
