@@ -22,7 +22,9 @@ bool DisplayAvailable() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool shows = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    SDL_Quit();
+    // Stay connected when it shows: the window then opens on this connection.
+    // Xvfb may hang up on a new connection made right after one was closed.
+    if (!shows) SDL_Quit();
     return shows;
   }();
   return available;
