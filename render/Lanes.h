@@ -7,6 +7,7 @@
 // one function built for AVX2 and one for the baseline; every helper is
 // always inlined into them, so no vector ever crosses a call and the warning
 // about how such calls would pass vectors does not apply.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -81,6 +82,15 @@ LANES_INLINE Vector Load(const Element* from) {
 template <typename Vector, typename Element>
 LANES_INLINE void Store(Element* to, const Vector& v) {
   std::memcpy(to, &v, sizeof v);
+}
+
+// std::sqrt of each lane. (The vector instruction cannot be named here, in
+// code that is also built for processors without AVX.)
+template <typename Lanes>
+LANES_INLINE Lanes SquareRoot(const Lanes& v) {
+  Lanes root;
+  for (int lane = 0; lane < kCount<Lanes>; ++lane) root[lane] = std::sqrt(v[lane]);
+  return root;
 }
 
 // Toward zero, for lanes below 2^31 in magnitude.

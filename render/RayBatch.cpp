@@ -173,15 +173,98 @@ struct Marcher {
     return ended;
   }
 
+  // True where an interior cell, numbered y * kGridSize + x, is not open floor.
+  LANES_INLINE static Mask WallAt(const Lanes& cell) {
+    const Int32s index = __builtin_convertvector(cell, Int32s);
+    const std::uint8_t* cells = Map.Data();
+    if constexpr (kLanes == 4) {
+      // One gather of the four bytes at each index (and the three after it).
+      Int32s words, all = ~Int32s{};
+      asm("vpgatherdd %[all], (%[cells],%[index],1), %[words]"
+          : [words] "=&x"(words), [all] "+&x"(all)
+          : [cells] "r"(cells), [index] "x"(index), "m"(Map));
+      return __builtin_convertvector((words & 0xFF) != EmptyCell, Mask);
+    }
+    unsigned walls = 0;
+    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{cells[index[lane]] != EmptyCell} << lane;
+    return Types<kLanes>::kMaskOfBits[walls];
+  }
+
+  // What an interior step changes, kept in registers. The cell is one number,
+  // y * kGridSize + x, which a step moves by kGridSize or by 1.
+  struct Moving {
+    Lanes offsetX, offsetY, endX, endY, cell;
+  };
+
+  // Steps of an interior march while every ray of the batch goes on, that is
+  // while each step crosses a boundary into open floor. A step on which some
+  // ray would end is left undone for Step(), which does it again from the same
+  // state. Returns the number of steps made so far.
+  LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps) {
+    Moving m[kGroups];
+    Lanes cellStep[kGroups];
+    for (int k = 0; k < kGroups; ++k) {
+      const Group& g = groups[k];
+      m[k] = {g.offsetX, g.offsetY, g.endX, g.endY, g.cellY * kGridSize + g.cellX};
+      cellStep[k] = g.cellStepY * kGridSize;
+    }
+    Mask horizontal[kGroups], vertical[kGroups];
+    for (; steps < MaxRaySteps; ++steps) {
+      Moving next[kGroups];
+      Mask stop{};
+      for (int k = 0; k < kGroups; ++k) {
+        const Group& g = groups[k];
+        const Lanes stepY1 = g.edgeY - m[k].offsetY, stepX1 = g.ofComplement * stepY1;
+        const Lanes alongX = m[k].offsetX + stepX1;
+        const Mask h = (alongX >= 0) & (alongX <= kSize);
+        const Lanes stepX2 = g.edgeX - m[k].offsetX, stepY2 = g.ofAngle * stepX2;
+        const Lanes alongY = m[k].offsetY + stepY2;
+        const Mask v = ~h & (alongY >= 0) & (alongY <= kSize);
+        next[k].endX = m[k].endX + (h ? stepX1 : stepX2);
+        next[k].endY = m[k].endY + (h ? stepY1 : stepY2);
+        next[k].cell = m[k].cell + (h ? cellStep[k] : v ? g.cellStepX : 0.0);
+        stop |= ~(h | v) | WallAt(next[k].cell);
+        horizontal[k] = h;
+        vertical[k] = v;
+      }
+      if (Any(stop)) break;
+      for (int k = 0; k < kGroups; ++k) {
+        Group& g = groups[k];
+        const Lanes remainderX = Remainder(Round(next[k].endX)), remainderY = Remainder(Round(next[k].endY));
+        next[k].offsetX = (remainderX == 0) & vertical[k] & g.leftward ? kSize : remainderX;
+        next[k].offsetY = (remainderY == 0) & horizontal[k] & g.up ? kSize : remainderY;
+        m[k] = next[k];
+        g.horizontal = horizontal[k];
+        g.vertical = vertical[k];
+      }
+    }
+    for (int k = 0; k < kGroups; ++k) {
+      Group& g = groups[k];
+      g.offsetX = m[k].offsetX;
+      g.offsetY = m[k].offsetY;
+      g.endX = m[k].endX;
+      g.endY = m[k].endY;
+      g.cellY = Truncate(m[k].cell * (1.0 / kGridSize));
+      g.cellX = m[k].cell - g.cellY * kGridSize;
+    }
+    return steps;
+  }
+
   // Every step after the first, until no lane is active.
   template <bool kInterior>
   LANES_INLINE static void Steps(Group (&groups)[kGroups], int active) {
-    for (int steps = 1; steps < MaxRaySteps && active > 0; ++steps)
+    int steps = 1;
+    if constexpr (kInterior) {
+      if (active == kRayBatch) steps = StepsWhileAllGoOn(groups, steps);
+    }
+    for (; steps < MaxRaySteps && active > 0; ++steps)
       for (Group& g : groups) active -= Step<kInterior>(g, Mask{}, false);
   }
 
-  LANES_INLINE static void Finish(Group& g, RayBatch& batch, int first) {
+  LANES_INLINE static void Finish(Group& g, const Start& start, RayBatch& batch, int first) {
     if (Any(g.active)) End(g, g.active, g.endX, g.endY, Mask{});
+    const Lanes dx = Broadcast<Lanes>(start.x) - g.resultEndX, dy = Broadcast<Lanes>(start.y) - g.resultEndY;
+    Store(batch.distance + first, SquareRoot(dx * dx + dy * dy));
     Store(batch.endX + first, g.resultEndX);
     Store(batch.endY + first, g.resultEndY);
     Store(batch.cellX + first, g.resultCellX);
@@ -209,7 +292,7 @@ struct Marcher {
     const auto interior = [](double cell) { return cell >= MaxRaySteps && cell < kGridSize - MaxRaySteps; };
     if (interior(start.cellX) && interior(start.cellY)) Steps<true>(groups, active);
     else Steps<false>(groups, active);
-    for (int g = 0; g < kGroups; ++g) Finish(groups[g], batch, g * kLanes);
+    for (int g = 0; g < kGroups; ++g) Finish(groups[g], start, batch, g * kLanes);
   }
 };
 

@@ -23,6 +23,8 @@ struct RayBatch {
   alignas(32) std::int64_t caseColour[kRayBatch];
   alignas(32) std::int64_t hit[kRayBatch];
   alignas(32) std::int64_t marched[kRayBatch];
+  // From the start point to the end point, as the first-person view measures it.
+  alignas(32) double distance[kRayBatch];
 
   MarchResult Result(int lane) const {
     return {endX[lane],    endY[lane],    static_cast<std::int32_t>(cellX[lane]), static_cast<std::int32_t>(cellY[lane]),

@@ -67,8 +67,12 @@ void MarchColumns(const Fan& fan, std::int32_t first, FirstPersonFrame& frame, S
     ray.marched = marches.marched[lane] != 0;
     if (ray.marched) ray.march = marches.Result(lane);
     else MarchAlone(ray);
-    const double dx = PlayerX - ray.march.endX, dy = PlayerY - ray.march.endY;
-    ray.distance = ray.marched ? std::sqrt(dx * dx + dy * dy) : 0;
+    if (marches.marched[lane] != 0) {
+      ray.distance = marches.distance[lane];
+    } else {
+      const double dx = PlayerX - ray.march.endX, dy = PlayerY - ray.march.endY;
+      ray.distance = ray.marched ? std::sqrt(dx * dx + dy * dy) : 0;
+    }
     inside[lane] = ray.marched && CellGrid::Inside(ray.march.cellX, ray.march.cellY);
     slices.distance[lane] = ray.distance;
     slices.cellCode[lane] = inside[lane] ? Map.At(ray.march.cellX, ray.march.cellY) : 0;

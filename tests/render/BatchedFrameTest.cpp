@@ -58,6 +58,15 @@ std::vector<std::string> Field() {
   return rows;
 }
 
+// The same field with pillars dotted over it, so that neighbouring rays end
+// after different numbers of steps.
+std::vector<std::string> PillaredField() {
+  std::vector<std::string> rows = Field();
+  for (std::size_t y = 3; y + 1 < rows.size(); y += 5)
+    for (std::size_t x = 2 + y % 3; x + 1 < rows[y].size(); x += 4) rows[y][x] = "123456"[(x + y) % 6];
+  return rows;
+}
+
 struct Scene {
   const char* name;
   std::vector<std::string> rows;
@@ -135,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scene{"OpenFieldFromCellCentre", Field(), 5227.5, 5227.5, 0.3},
         Scene{"OpenFieldFromCellCorner", Field(), 5100, 5355, kThreeHalvesPi},
         Scene{"OpenFieldLookingLeft", Field(), 5000.25, 4999.75, kPi},
+        Scene{"AmongPillars", PillaredField(), 5227.5, 5100.5, 2.2},
+        Scene{"AmongPillarsLookingUp", PillaredField(), 5355, 4975.5, kThreeHalvesPi},
         Scene{"Closet", {"111", "1X1", "111"}, 382.5, 382.5, kThreeHalvesPi},
         Scene{"BesideAWall", {"1234567", "8     9", "A X   B", "C  1  D", "EF0 1  "}, 255.3, 382.5, kPi},
         Scene{"InsideAWall", {"1234567", "8     9", "A X   B"}, 127.5, 127.5, 1.0},
