@@ -35,13 +35,18 @@ void SpanOf(const WallSlice& slice, int surfaceHeight, std::int32_t& top, std::u
   rows = static_cast<std::uint32_t>(to - from);
 }
 
-// A slice that ComputeWallSliceBatch left, with its rows.
-void SliceAlone(double surfaceHeight, std::uint8_t cellCode, FirstPersonRay& ray, std::int32_t& top,
-                std::uint32_t& rows) {
+// A slice that ComputeWallSliceBatch left, with its rows and colour; kept in
+// `ray` unless that is null.
+void SliceAlone(double surfaceHeight, double distance, std::uint8_t cellCode, FirstPersonRay* ray,
+                std::int32_t& top, std::uint32_t& rows, Colour& colour) {
   try {
-    ray.slice = ComputeWallSlice(ray.distance, surfaceHeight, cellCode);
-    ray.drawn = true;
-    SpanOf(ray.slice, static_cast<int>(surfaceHeight), top, rows);
+    const WallSlice slice = ComputeWallSlice(distance, surfaceHeight, cellCode);
+    SpanOf(slice, static_cast<int>(surfaceHeight), top, rows);
+    colour = slice.colour;
+    if (ray) {
+      ray->slice = slice;
+      ray->drawn = true;
+    }
   } catch (const RuntimeError&) {
     // a zero-height surface or an overflowing height: this column is passed over
   }
@@ -54,53 +59,62 @@ struct Fan {
 };
 
 // The angle, march and distance of up to kRayBatch neighbouring columns from
-// `first` on, and what their slices are worked out from.
-void MarchColumns(const Fan& fan, std::int32_t first, FirstPersonFrame& frame, SliceBatch& slices, bool* inside) {
+// `first` on, and what their slices are worked out from. `rays` is where the
+// columns' rays are kept, or null.
+void MarchColumns(const Fan& fan, std::int32_t first, FirstPersonRay* rays, SliceBatch& slices, bool* inside) {
   RayBatch marches;
   marches.count = slices.count;
   for (int lane = 0; lane < marches.count; ++lane)
     marches.angle[lane] = NormaliseAngle(fan.firstAngle + fan.step * (first + lane));
   MarchRayBatch(PlayerX, PlayerY, marches);
   for (int lane = 0; lane < marches.count; ++lane) {
-    FirstPersonRay& ray = frame.rays[first + lane];
-    ray.angle = marches.angle[lane];
-    ray.marched = marches.marched[lane] != 0;
-    if (ray.marched) ray.march = marches.Result(lane);
-    else MarchAlone(ray);
+    std::int32_t cellX, cellY;
     if (marches.marched[lane] != 0) {
-      ray.distance = marches.distance[lane];
+      cellX = static_cast<std::int32_t>(marches.cellX[lane]);
+      cellY = static_cast<std::int32_t>(marches.cellY[lane]);
+      slices.distance[lane] = marches.distance[lane];
+      inside[lane] = CellGrid::Inside(cellX, cellY);
+      if (rays) rays[first + lane] = {marches.angle[lane], true, marches.Result(lane), marches.distance[lane], false, {}};
     } else {
+      FirstPersonRay ray{marches.angle[lane], false, {}, 0, false, {}};
+      MarchAlone(ray);
       const double dx = PlayerX - ray.march.endX, dy = PlayerY - ray.march.endY;
       ray.distance = ray.marched ? std::sqrt(dx * dx + dy * dy) : 0;
+      cellX = ray.march.cellX;
+      cellY = ray.march.cellY;
+      slices.distance[lane] = ray.distance;
+      inside[lane] = ray.marched && CellGrid::Inside(cellX, cellY);
+      if (rays) rays[first + lane] = ray;
     }
-    inside[lane] = ray.marched && CellGrid::Inside(ray.march.cellX, ray.march.cellY);
-    slices.distance[lane] = ray.distance;
-    slices.cellCode[lane] = inside[lane] ? Map.At(ray.march.cellX, ray.march.cellY) : 0;
+    slices.cellCode[lane] = inside[lane] ? Map.At(cellX, cellY) : 0;
   }
 }
 
 // The slices and rows of the columns MarchColumns marched.
 void SliceColumns(const Surface& surface, std::int32_t first, SliceBatch& slices, const bool* inside,
-                  FirstPersonFrame& frame) {
+                  FirstPersonRay* rays, FirstPersonFrame& frame) {
   ComputeWallSliceBatch(SurfaceHeight(surface), slices);
   for (int lane = 0; lane < slices.count; ++lane) {
-    FirstPersonRay& ray = frame.rays[first + lane];
-    ray.drawn = false;
-    ray.slice = WallSlice{};
+    const std::int32_t column = first + lane;
     std::int32_t top = 0;
     std::uint32_t rows = 0;
+    Colour colour = kBackground;
     if (inside[lane] && slices.sliced[lane]) {
-      ray.slice = slices.Slice(lane);
-      ray.drawn = true;
       rows = static_cast<std::uint32_t>(slices.rows[lane]);
       top = rows == 0 ? 0 : static_cast<std::int32_t>(slices.firstRow[lane]);
+      colour = ShadeColour(static_cast<std::int32_t>(slices.shade[lane]), slices.cellCode[lane]);
+      if (rays) {
+        rays[column].slice = slices.Slice(lane);
+        rays[column].drawn = true;
+      }
     } else if (inside[lane]) {
-      SliceAlone(SurfaceHeight(surface), slices.cellCode[lane], ray, top, rows);
+      SliceAlone(SurfaceHeight(surface), slices.distance[lane], slices.cellCode[lane], rays ? &rays[column] : nullptr,
+                 top, rows, colour);
     }
-    if (first + lane >= surface.width) continue;  // the last ray lies beyond the right edge
-    frame.spanTop[first + lane] = top;
-    frame.spanRows[first + lane] = rows;
-    frame.spanColour[first + lane] = ray.slice.colour;
+    if (column >= surface.width) continue;  // the last ray lies beyond the right edge
+    frame.spanTop[column] = top;
+    frame.spanRows[column] = rows;
+    frame.spanColour[column] = colour;
   }
 }
 
@@ -135,9 +149,32 @@ void SortChanges(FirstPersonFrame& frame, int width, int height) {
   }
 }
 
+// Copies the row at `first` into the `copies` rows below it. The string copy
+// pays for itself on runs of at least kFewRows rows, and only for narrow rows:
+// on wide ones it was measured slower than copying row by row.
+constexpr std::size_t kFewRows = 8;
+constexpr std::size_t kRowBytesForStrings = 4096;
+
+void RepeatRow(Colour* first, std::size_t width, std::size_t copies) {
+  const std::size_t rowBytes = width * sizeof(Colour);
+#if defined(__x86_64__)
+  if (copies >= kFewRows && rowBytes <= kRowBytesForStrings) {
+    // rep movsb copies byte by byte upward, so a copy that starts one row
+    // below its source repeats that row; the processor still moves whole lines.
+    void* to = first + width;
+    const void* from = first;
+    std::size_t bytes = copies * rowBytes;
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(bytes) : : "memory");
+    return;
+  }
+#endif
+  for (std::size_t k = 1; k <= copies; ++k) std::memcpy(first + k * width, first, rowBytes);
+}
+
 // One pass over the image in memory order, clearing and drawing together: a
 // row differs from the one above only where a span begins or ends. Runs of
-// rows that no span touches are cleared as one block.
+// rows that no span touches are cleared as one block, and a run of rows where
+// no span begins or ends is the first of them repeated.
 void FillRows(Surface& surface, FirstPersonFrame& frame) {
   static_assert(kBackground == 0, "blank rows are cleared with memset");
   const int width = surface.width, height = surface.height;
@@ -147,18 +184,26 @@ void FillRows(Surface& surface, FirstPersonFrame& frame) {
   frame.row.assign(static_cast<std::size_t>(width), kBackground);
   Colour* row = frame.row.data();
   Colour* out = surface.pixels.data();
+  const std::uint32_t* changeFirst = frame.changeFirst.data();
   int coloured = 0;  // pixels of the row that are not background
   int blankFrom = 0;  // the first row of the run of blank rows not yet cleared
-  for (int y = 0; y < height; ++y) {
-    for (std::uint32_t k = frame.changeFirst[y]; k < frame.changeFirst[y + 1]; ++k) {
+  for (int y = 0; y < height;) {
+    for (std::uint32_t k = changeFirst[y]; k < changeFirst[y + 1]; ++k) {
       Colour& pixel = row[frame.changeColumn[k]];
       coloured += (frame.changeColour[k] != kBackground) - (pixel != kBackground);
       pixel = frame.changeColour[k];
     }
-    if (coloured == 0) continue;
+    if (coloured == 0) {
+      ++y;
+      continue;
+    }
     if (y > blankFrom) std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (y - blankFrom) * rowBytes);
-    std::memcpy(out + static_cast<std::size_t>(y) * width, row, rowBytes);
-    blankFrom = y + 1;
+    int same = y + 1;  // the rows up to here are all this one
+    while (same < height && changeFirst[same] == changeFirst[same + 1]) ++same;
+    Colour* first = out + static_cast<std::size_t>(y) * width;
+    std::memcpy(first, row, rowBytes);
+    RepeatRow(first, static_cast<std::size_t>(width), static_cast<std::size_t>(same - y - 1));
+    blankFrom = y = same;
   }
   if (height > blankFrom)
     std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (height - blankFrom) * rowBytes);
@@ -169,20 +214,22 @@ void FillRows(Surface& surface, FirstPersonFrame& frame) {
 void ComputeView3D(const Surface& surface, FirstPersonFrame& frame) {
   const std::int32_t width = RoundToInt32(SurfaceWidth(surface));
   // A surface of no width has no angle step: no ray is cast.
-  frame.rays.resize(width == 0 ? 0 : static_cast<std::size_t>(width) + 1);
+  const auto rayCount = width == 0 ? 0 : static_cast<std::size_t>(width) + 1;
+  frame.rays.resize(frame.keepRays ? rayCount : 0);
+  FirstPersonRay* rays = frame.keepRays ? frame.rays.data() : nullptr;
   const auto columns = static_cast<std::size_t>(surface.width);
   frame.spanTop.assign(columns, 0);
   frame.spanRows.assign(columns, 0);
   frame.spanColour.assign(columns, kBackground);
   const Fan fan{PlayerAngle - FieldOfView / 2, FieldOfView / width};
-  const auto rays = static_cast<std::int32_t>(frame.rays.size());
+  const auto cast = static_cast<std::int32_t>(rayCount);
   static_assert(kSliceBatch == kRayBatch);
-  for (std::int32_t first = 0; first < rays; first += kRayBatch) {
+  for (std::int32_t first = 0; first < cast; first += kRayBatch) {
     SliceBatch slices;
-    slices.count = std::min(kRayBatch, rays - first);
+    slices.count = std::min(kRayBatch, cast - first);
     bool inside[kRayBatch];
-    MarchColumns(fan, first, frame, slices, inside);
-    SliceColumns(surface, first, slices, inside, frame);
+    MarchColumns(fan, first, rays, slices, inside);
+    SliceColumns(surface, first, slices, inside, rays, frame);
   }
 }
 
@@ -194,6 +241,10 @@ void DrawView3D(Surface& surface, FirstPersonFrame& frame) {
 }
 
 void DrawView3D(Surface& surface) {
-  static FirstPersonFrame frame;
+  static FirstPersonFrame frame = [] {
+    FirstPersonFrame pixelsOnly;
+    pixelsOnly.keepRays = false;
+    return pixelsOnly;
+  }();
   DrawView3D(surface, frame);
 }

@@ -21,6 +21,9 @@ struct FirstPersonRay {
 // The rays of the last frame, column 0 to width inclusive, and the rows each
 // column covers; kept between frames only so that drawing allocates nothing.
 struct FirstPersonFrame {
+  // The rays are kept for those who read them; a frame drawn for its pixels
+  // alone does without.
+  bool keepRays = true;
   std::vector<FirstPersonRay> rays;
   std::vector<std::int32_t> spanTop;
   std::vector<std::uint32_t> spanRows;
