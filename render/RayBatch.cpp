@@ -13,11 +13,19 @@ using namespace lanes;
 
 constexpr double kSize = kLoadedTileSize;
 
+// How far a batch's marches can get, which decides what their steps check.
+enum class Reach {
+  kAnywhere,  // from anywhere: out of the grid, and out of the 32-bit range
+  kGrid,      // from a cell of the grid: out of the grid, but 16 steps stay well within 32 bits
+  kInterior,  // from a cell at least MaxRaySteps cells inside the edge: nowhere
+};
+
 // Where every ray starts, the same for all lanes.
 struct Start {
   double x, y;
   double cellX, cellY;
   double offsetX, offsetY;
+  bool outside;  // the start cell lies outside the grid
   bool blocked;
 };
 
@@ -33,6 +41,7 @@ bool StartAt(double x, double y, Start& start) {
            static_cast<double>(cellY),
            CellOffset(x, kLoadedTileSize),
            CellOffset(y, kLoadedTileSize),
+           !CellGrid::Inside(cellX, cellY),
            !CellGrid::Inside(cellX, cellY) || Map.At(cellX, cellY) != EmptyCell};
   return true;
 }
@@ -52,17 +61,30 @@ struct Marcher {
   // for all 2^32).
   LANES_INLINE static Lanes Remainder(const Lanes& whole) { return whole - Truncate(whole * (1 / kSize)) * kSize; }
 
-  // Blocks() of MarchRay: outside the grid, or a cell that is not open floor.
-  // kInterior: every lane's cell is known to lie inside the grid.
-  template <bool kInterior>
-  LANES_INLINE static Mask Blocked(const Lanes& cellX, const Lanes& cellY) {
-    const Mask inside = kInterior ? ~Mask{} : (cellX >= 0) & (cellX < kGridSize) & (cellY >= 0) & (cellY < kGridSize);
-    const Lanes linear = cellY * kGridSize + cellX;
-    const Int32s index = __builtin_convertvector(kInterior ? linear : inside ? linear : 0, Int32s);
+  // True where the cell numbered y * kGridSize + x, one of the grid, is not open floor.
+  LANES_INLINE static Mask WallAt(const Lanes& cell) {
+    const Int32s index = __builtin_convertvector(cell, Int32s);
     const std::uint8_t* cells = Map.Data();
+    if constexpr (kLanes == 4) {
+      // One gather of the four bytes at each index (and the three after it).
+      Int32s words, all = ~Int32s{};
+      asm("vpgatherdd %[all], (%[cells],%[index],1), %[words]"
+          : [words] "=&x"(words), [all] "+&x"(all)
+          : [cells] "r"(cells), [index] "x"(index), "m"(Map));
+      return __builtin_convertvector((words & 0xFF) != EmptyCell, Mask);
+    }
     unsigned walls = 0;
     for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{cells[index[lane]] != EmptyCell} << lane;
-    return ~inside | Types<kLanes>::kMaskOfBits[walls];
+    return Types<kLanes>::kMaskOfBits[walls];
+  }
+
+  // Blocks() of MarchRay: outside the grid, or a cell that is not open floor.
+  template <Reach kReach>
+  LANES_INLINE static Mask Blocked(const Lanes& cellX, const Lanes& cellY) {
+    constexpr bool kInside = kReach == Reach::kInterior;
+    const Mask inside = kInside ? ~Mask{} : (cellX >= 0) & (cellX < kGridSize) & (cellY >= 0) & (cellY < kGridSize);
+    const Lanes linear = cellY * kGridSize + cellX;
+    return ~inside | WallAt(kInside ? linear : inside ? linear : 0.0);
   }
 
   // kLanes rays in flight. A lane goes on stepping after its ray has ended;
@@ -138,10 +160,10 @@ struct Marcher {
   // One pass of MarchRay's loop for every lane. alreadyHit: the start cell
   // blocks. lazyOfAngle: work out tan(angle) for the lanes that miss the top
   // or bottom edge now; otherwise every active lane must have it already.
-  // kInterior: the march can leave neither the grid nor, with its points, the
-  // 32-bit range. Returns the number of lanes whose ray ended.
-  template <bool kInterior>
+  // Returns the number of lanes whose ray ended.
+  template <Reach kReach>
   LANES_INLINE static int Step(Group& g, const Mask& alreadyHit, bool lazyOfAngle) {
+    constexpr bool kInRange = kReach != Reach::kAnywhere;
     const Lanes stepY1 = g.edgeY - g.offsetY, stepX1 = g.ofComplement * stepY1, alongX = g.offsetX + stepX1;
     g.horizontal = (alongX >= 0) & (alongX <= kSize);
     if (lazyOfAngle) GetOfAngle(g, ~g.horizontal);
@@ -151,10 +173,10 @@ struct Marcher {
     g.cellY = g.horizontal ? g.cellY + g.cellStepY : g.cellY;
     g.cellX = g.vertical ? g.cellX + g.cellStepX : g.cellX;
     const Lanes endX = g.endX + (g.horizontal ? stepX1 : stepX2), endY = g.endY + (g.horizontal ? stepY1 : stepY2);
-    const Mask hit = g.active & (alreadyHit | ~moved | Blocked<kInterior>(g.cellX, g.cellY));
-    const Mask inRangeX = kInterior ? ~Mask{} : RoundsInto32Bits(endX);
-    const Mask inRangeY = kInterior ? ~Mask{} : RoundsInto32Bits(endY);
-    const Mask outOfRange = kInterior ? Mask{} : g.active & ~hit & ~(inRangeX & inRangeY);
+    const Mask hit = g.active & (alreadyHit | ~moved | Blocked<kReach>(g.cellX, g.cellY));
+    const Mask inRangeX = kInRange ? ~Mask{} : RoundsInto32Bits(endX);
+    const Mask inRangeY = kInRange ? ~Mask{} : RoundsInto32Bits(endY);
+    const Mask outOfRange = kInRange ? Mask{} : g.active & ~hit & ~(inRangeX & inRangeY);
     int ended = 0;
     if (Any(hit | outOfRange)) {
       // A pass that finds no boundary leaves the point where it was.
@@ -166,47 +188,29 @@ struct Marcher {
     g.endY = endY;
     // A step left or up ends on the far edge of the new cell, where the
     // remainder is 0: that 0 stands for the full cell size.
-    const Lanes remainderX = Remainder(kInterior ? Round(endX) : Round(endX, inRangeX));
-    const Lanes remainderY = Remainder(kInterior ? Round(endY) : Round(endY, inRangeY));
+    const Lanes remainderX = Remainder(kInRange ? Round(endX) : Round(endX, inRangeX));
+    const Lanes remainderY = Remainder(kInRange ? Round(endY) : Round(endY, inRangeY));
     g.offsetX = (remainderX == 0) & g.vertical & g.leftward ? kSize : remainderX;
     g.offsetY = (remainderY == 0) & g.horizontal & g.up ? kSize : remainderY;
     return ended;
   }
 
-  // True where an interior cell, numbered y * kGridSize + x, is not open floor.
-  LANES_INLINE static Mask WallAt(const Lanes& cell) {
-    const Int32s index = __builtin_convertvector(cell, Int32s);
-    const std::uint8_t* cells = Map.Data();
-    if constexpr (kLanes == 4) {
-      // One gather of the four bytes at each index (and the three after it).
-      Int32s words, all = ~Int32s{};
-      asm("vpgatherdd %[all], (%[cells],%[index],1), %[words]"
-          : [words] "=&x"(words), [all] "+&x"(all)
-          : [cells] "r"(cells), [index] "x"(index), "m"(Map));
-      return __builtin_convertvector((words & 0xFF) != EmptyCell, Mask);
-    }
-    unsigned walls = 0;
-    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{cells[index[lane]] != EmptyCell} << lane;
-    return Types<kLanes>::kMaskOfBits[walls];
-  }
-
-  // What an interior step changes, kept in registers. The cell is one number,
-  // y * kGridSize + x, which a step moves by kGridSize or by 1.
+  // What a step changes, kept in registers.
   struct Moving {
-    Lanes offsetX, offsetY, endX, endY, cell;
+    Lanes offsetX, offsetY, endX, endY, cellX, cellY;
   };
 
-  // Steps of an interior march while every ray of the batch goes on, that is
-  // while each step crosses a boundary into open floor. A step on which some
-  // ray would end is left undone for Step(), which does it again from the same
-  // state. Returns the number of steps made so far.
+  // Steps of a march from a cell of the grid while every ray of the batch
+  // goes on, that is while each step crosses a boundary into open floor. A
+  // step on which some ray would end is left undone for Step(), which does it
+  // again from the same state. Returns the number of steps made so far.
+  template <Reach kReach>
   LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps) {
+    static_assert(kReach != Reach::kAnywhere);
     Moving m[kGroups];
-    Lanes cellStep[kGroups];
     for (int k = 0; k < kGroups; ++k) {
       const Group& g = groups[k];
-      m[k] = {g.offsetX, g.offsetY, g.endX, g.endY, g.cellY * kGridSize + g.cellX};
-      cellStep[k] = g.cellStepY * kGridSize;
+      m[k] = {g.offsetX, g.offsetY, g.endX, g.endY, g.cellX, g.cellY};
     }
     Mask horizontal[kGroups], vertical[kGroups];
     for (; steps < MaxRaySteps; ++steps) {
@@ -222,8 +226,9 @@ struct Marcher {
         const Mask v = ~h & (alongY >= 0) & (alongY <= kSize);
         next[k].endX = m[k].endX + (h ? stepX1 : stepX2);
         next[k].endY = m[k].endY + (h ? stepY1 : stepY2);
-        next[k].cell = m[k].cell + (h ? cellStep[k] : v ? g.cellStepX : 0.0);
-        stop |= ~(h | v) | WallAt(next[k].cell);
+        next[k].cellX = v ? m[k].cellX + g.cellStepX : m[k].cellX;
+        next[k].cellY = h ? m[k].cellY + g.cellStepY : m[k].cellY;
+        stop |= ~(h | v) | Blocked<kReach>(next[k].cellX, next[k].cellY);
         horizontal[k] = h;
         vertical[k] = v;
       }
@@ -244,21 +249,34 @@ struct Marcher {
       g.offsetY = m[k].offsetY;
       g.endX = m[k].endX;
       g.endY = m[k].endY;
-      g.cellY = Truncate(m[k].cell * (1.0 / kGridSize));
-      g.cellX = m[k].cell - g.cellY * kGridSize;
+      g.cellX = m[k].cellX;
+      g.cellY = m[k].cellY;
     }
     return steps;
   }
 
   // Every step after the first, until no lane is active.
-  template <bool kInterior>
+  template <Reach kReach>
   LANES_INLINE static void Steps(Group (&groups)[kGroups], int active) {
     int steps = 1;
-    if constexpr (kInterior) {
-      if (active == kRayBatch) steps = StepsWhileAllGoOn(groups, steps);
+    if constexpr (kReach != Reach::kAnywhere) {
+      if (active == kRayBatch) steps = StepsWhileAllGoOn<kReach>(groups, steps);
     }
     for (; steps < MaxRaySteps && active > 0; ++steps)
-      for (Group& g : groups) active -= Step<kInterior>(g, Mask{}, false);
+      for (Group& g : groups) active -= Step<kReach>(g, Mask{}, false);
+  }
+
+  template <Reach kReach>
+  LANES_INLINE static void MarchFrom(const Start& start, Group (&groups)[kGroups]) {
+    // Many rays end at their first step, often without needing tan(angle);
+    // the rays that go on are likely to need it and get it at once.
+    int active = 0;
+    for (Group& g : groups) {
+      Step<kReach>(g, start.blocked ? ~Mask{} : Mask{}, true);
+      GetOfAngle(g, g.active);
+      for (int lane = 0; lane < kLanes; ++lane) active += g.active[lane] != 0;
+    }
+    Steps<kReach>(groups, active);
   }
 
   LANES_INLINE static void Finish(Group& g, const Start& start, RayBatch& batch, int first) {
@@ -279,19 +297,13 @@ struct Marcher {
   LANES_INLINE static void March(const Start& start, const double* ofComplement, RayBatch& batch) {
     Group groups[kGroups];
     for (int g = 0; g < kGroups; ++g) Begin(groups[g], batch, ofComplement, g * kLanes, start);
-    // Many rays end at their first step, often without needing tan(angle);
-    // the rays that go on are likely to need it and get it at once.
-    int active = 0;
-    for (Group& g : groups) {
-      Step<false>(g, start.blocked ? ~Mask{} : Mask{}, true);
-      GetOfAngle(g, g.active);
-      for (int lane = 0; lane < kLanes; ++lane) active += g.active[lane] != 0;
-    }
     // From a cell at least MaxRaySteps cells inside the edge, 16 steps of one
-    // cell each stay inside the grid, and their points far inside 32 bits.
-    const auto interior = [](double cell) { return cell >= MaxRaySteps && cell < kGridSize - MaxRaySteps; };
-    if (interior(start.cellX) && interior(start.cellY)) Steps<true>(groups, active);
-    else Steps<false>(groups, active);
+    // cell each stay inside the grid; from any cell of the grid, their points
+    // stay far inside 32 bits.
+    const auto inner = [](double cell) { return cell >= MaxRaySteps && cell < kGridSize - MaxRaySteps; };
+    if (inner(start.cellX) && inner(start.cellY)) MarchFrom<Reach::kInterior>(start, groups);
+    else if (!start.outside) MarchFrom<Reach::kGrid>(start, groups);
+    else MarchFrom<Reach::kAnywhere>(start, groups);
     for (int g = 0; g < kGroups; ++g) Finish(groups[g], start, batch, g * kLanes);
   }
 };
