@@ -118,6 +118,45 @@ void SliceColumns(const Surface& surface, std::int32_t first, SliceBatch& slices
   }
 }
 
+// Neighbouring columns often change in the same row, so the counting sort
+// below keeps the current row's tally in a register and writes it once the
+// row changes, rather than adding to memory column by column, where every
+// addition would wait for the one before.
+struct RowTally {
+  std::uint32_t* counts;
+  std::int64_t row = -1;
+  std::uint32_t run = 0;
+  void Add(std::int64_t y) {
+    if (y != row) {
+      Flush();
+      row = y;
+    }
+    ++run;
+  }
+  void Flush() {
+    if (run != 0) counts[row] += run;
+    run = 0;
+  }
+};
+
+// Hands out the places of one row after another in the same way.
+struct RowPlaces {
+  std::uint32_t* next;
+  std::int64_t row = -1;
+  std::uint32_t place = 0;
+  std::uint32_t Take(std::int64_t y) {
+    if (y != row) {
+      Flush();
+      row = y;
+      place = next[y];
+    }
+    return place++;
+  }
+  void Flush() {
+    if (row >= 0) next[row] = place;
+  }
+};
+
 // Sorts the two ends of every span by row (a counting sort), so that each row
 // finds the columns that change there without looking at the others.
 void SortChanges(FirstPersonFrame& frame, int width, int height) {
@@ -125,28 +164,35 @@ void SortChanges(FirstPersonFrame& frame, int width, int height) {
   first.assign(static_cast<std::size_t>(height) + 2, 0);
   frame.changeColumn.resize(2 * static_cast<std::size_t>(width));
   frame.changeColour.resize(2 * static_cast<std::size_t>(width));
+  const auto end = [&frame](int x) { return static_cast<std::int64_t>(frame.spanTop[x]) + frame.spanRows[x]; };
   // Counted at index row + 2, so that after the prefix sums first[row + 1] is
   // where the row's changes go and, once placed, where the next row's begin.
-  const auto count = [&](std::int64_t y) {
-    if (y < height) ++first[static_cast<std::size_t>(y) + 2];
-  };
+  RowTally tops{first.data() + 2}, ends{first.data() + 2};
   for (int x = 0; x < width; ++x) {
     if (frame.spanRows[x] == 0) continue;
-    count(frame.spanTop[x]);
-    count(static_cast<std::int64_t>(frame.spanTop[x]) + frame.spanRows[x]);
+    tops.Add(frame.spanTop[x]);
+    if (end(x) < height) ends.Add(end(x));
   }
+  tops.Flush();
+  ends.Flush();
   for (std::size_t y = 2; y < first.size(); ++y) first[y] += first[y - 1];
-  const auto place = [&](std::int64_t y, int x, Colour colour) {
-    if (y >= height) return;
-    const std::uint32_t k = first[static_cast<std::size_t>(y) + 1]++;
-    frame.changeColumn[k] = static_cast<std::uint32_t>(x);
-    frame.changeColour[k] = colour;
-  };
+  // Tops and ends in turn, as a top and an end may fall in the same row.
+  RowPlaces places{first.data() + 1};
   for (int x = 0; x < width; ++x) {
     if (frame.spanRows[x] == 0) continue;
-    place(frame.spanTop[x], x, frame.spanColour[x]);
-    place(static_cast<std::int64_t>(frame.spanTop[x]) + frame.spanRows[x], x, kBackground);
+    const std::uint32_t k = places.Take(frame.spanTop[x]);
+    frame.changeColumn[k] = static_cast<std::uint32_t>(x);
+    frame.changeColour[k] = frame.spanColour[x];
   }
+  places.Flush();
+  places = RowPlaces{first.data() + 1};
+  for (int x = 0; x < width; ++x) {
+    if (frame.spanRows[x] == 0 || end(x) >= height) continue;
+    const std::uint32_t k = places.Take(end(x));
+    frame.changeColumn[k] = static_cast<std::uint32_t>(x);
+    frame.changeColour[k] = kBackground;
+  }
+  places.Flush();
 }
 
 // Copies the row at `first` into the `copies` rows below it. The string copy
