@@ -59,8 +59,15 @@ inline bool UseAvx2() {
 #endif
 }
 
+// The compiler has no vector form of these two for the generic vectors; with
+// AVX2 at hand they are single instructions.
 template <typename Mask>
 LANES_INLINE bool Any(const Mask& m) {
+  if constexpr (kCount<Mask> == 4) {
+    int bits;
+    asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(m));
+    return bits != 0;
+  }
   std::int64_t any = m[0];
   for (int lane = 1; lane < kCount<Mask>; ++lane) any |= m[lane];
   return any != 0;
@@ -96,6 +103,11 @@ LANES_INLINE Lanes SquareRoot(const Lanes& v) {
 // Toward zero, for lanes below 2^31 in magnitude.
 template <typename Lanes>
 LANES_INLINE Lanes Truncate(const Lanes& v) {
+  if constexpr (kCount<Lanes> == 4) {
+    Lanes t;
+    asm("vroundpd $11, %1, %0" : "=x"(t) : "x"(v));  // 11: toward zero, no inexact exception
+    return t;
+  }
   using Int32s = typename Types<kCount<Lanes>>::Int32s;
   return __builtin_convertvector(__builtin_convertvector(v, Int32s), Lanes);
 }
