@@ -87,6 +87,13 @@ struct Marcher {
     return ~inside | WallAt(kInside ? linear : inside ? linear : 0.0);
   }
 
+  // The offset derived from a point's remainder: a step left or up ends on
+  // the far edge of the new cell, where the remainder is 0, and that 0 stands
+  // for the full cell size.
+  LANES_INLINE static Lanes OffsetFrom(const Lanes& remainder, const Mask& toFarEdge) {
+    return (remainder == 0) & toFarEdge ? kSize : remainder;
+  }
+
   // kLanes rays in flight. A lane goes on stepping after its ray has ended;
   // what the ray had when it ended is kept in the result fields.
   struct Group {
@@ -148,6 +155,27 @@ struct Marcher {
     g.active &= ~ended;
   }
 
+  // A step that CastRayStep may take: its two components, and the lanes
+  // where its boundary is crossed within the cell.
+  struct Crossing {
+    Lanes stepX, stepY;
+    Mask taken;
+  };
+
+  // The top or bottom edge (cases 1 and 2), from the given offsets.
+  LANES_INLINE static Crossing TopOrBottom(const Group& g, const Lanes& offsetX, const Lanes& offsetY) {
+    const Lanes stepY = g.edgeY - offsetY, stepX = g.ofComplement * stepY, along = offsetX + stepX;
+    return {stepX, stepY, (along >= 0) & (along <= kSize)};
+  }
+
+  // The left or right edge (cases 3 and 4), for the lanes where the top or
+  // bottom edge was not taken.
+  LANES_INLINE static Crossing LeftOrRight(const Group& g, const Lanes& offsetX, const Lanes& offsetY,
+                                           const Mask& topOrBottom) {
+    const Lanes stepX = g.edgeX - offsetX, stepY = g.ofAngle * stepX, along = offsetY + stepY;
+    return {stepX, stepY, ~topOrBottom & (along >= 0) & (along <= kSize)};
+  }
+
   // tan(angle) for the lanes in `wanted` that do not have it yet.
   LANES_INLINE static void GetOfAngle(Group& g, const Mask& wanted) {
     const Mask needed = wanted & ~g.haveOfAngle;
@@ -164,15 +192,15 @@ struct Marcher {
   template <Reach kReach>
   LANES_INLINE static int Step(Group& g, const Mask& alreadyHit, bool lazyOfAngle) {
     constexpr bool kInRange = kReach != Reach::kAnywhere;
-    const Lanes stepY1 = g.edgeY - g.offsetY, stepX1 = g.ofComplement * stepY1, alongX = g.offsetX + stepX1;
-    g.horizontal = (alongX >= 0) & (alongX <= kSize);
-    if (lazyOfAngle) GetOfAngle(g, ~g.horizontal);
-    const Lanes stepX2 = g.edgeX - g.offsetX, stepY2 = g.ofAngle * stepX2, alongY = g.offsetY + stepY2;
-    g.vertical = ~g.horizontal & (alongY >= 0) & (alongY <= kSize);
+    const Crossing h = TopOrBottom(g, g.offsetX, g.offsetY);
+    if (lazyOfAngle) GetOfAngle(g, ~h.taken);
+    const Crossing v = LeftOrRight(g, g.offsetX, g.offsetY, h.taken);
+    g.horizontal = h.taken;
+    g.vertical = v.taken;
     const Mask moved = g.horizontal | g.vertical;
     g.cellY = g.horizontal ? g.cellY + g.cellStepY : g.cellY;
     g.cellX = g.vertical ? g.cellX + g.cellStepX : g.cellX;
-    const Lanes endX = g.endX + (g.horizontal ? stepX1 : stepX2), endY = g.endY + (g.horizontal ? stepY1 : stepY2);
+    const Lanes endX = g.endX + (g.horizontal ? h.stepX : v.stepX), endY = g.endY + (g.horizontal ? h.stepY : v.stepY);
     const Mask hit = g.active & (alreadyHit | ~moved | Blocked<kReach>(g.cellX, g.cellY));
     const Mask inRangeX = kInRange ? ~Mask{} : RoundsInto32Bits(endX);
     const Mask inRangeY = kInRange ? ~Mask{} : RoundsInto32Bits(endY);
@@ -186,16 +214,12 @@ struct Marcher {
     }
     g.endX = endX;
     g.endY = endY;
-    // A step left or up ends on the far edge of the new cell, where the
-    // remainder is 0: that 0 stands for the full cell size.
-    const Lanes remainderX = Remainder(kInRange ? Round(endX) : Round(endX, inRangeX));
-    const Lanes remainderY = Remainder(kInRange ? Round(endY) : Round(endY, inRangeY));
-    g.offsetX = (remainderX == 0) & g.vertical & g.leftward ? kSize : remainderX;
-    g.offsetY = (remainderY == 0) & g.horizontal & g.up ? kSize : remainderY;
+    g.offsetX = OffsetFrom(Remainder(kInRange ? Round(endX) : Round(endX, inRangeX)), g.vertical & g.leftward);
+    g.offsetY = OffsetFrom(Remainder(kInRange ? Round(endY) : Round(endY, inRangeY)), g.horizontal & g.up);
     return ended;
   }
 
-  // What a step changes, kept in registers.
+  // What a step changes.
   struct Moving {
     Lanes offsetX, offsetY, endX, endY, cellX, cellY;
   };
@@ -218,26 +242,21 @@ struct Marcher {
       Mask stop{};
       for (int k = 0; k < kGroups; ++k) {
         const Group& g = groups[k];
-        const Lanes stepY1 = g.edgeY - m[k].offsetY, stepX1 = g.ofComplement * stepY1;
-        const Lanes alongX = m[k].offsetX + stepX1;
-        const Mask h = (alongX >= 0) & (alongX <= kSize);
-        const Lanes stepX2 = g.edgeX - m[k].offsetX, stepY2 = g.ofAngle * stepX2;
-        const Lanes alongY = m[k].offsetY + stepY2;
-        const Mask v = ~h & (alongY >= 0) & (alongY <= kSize);
-        next[k].endX = m[k].endX + (h ? stepX1 : stepX2);
-        next[k].endY = m[k].endY + (h ? stepY1 : stepY2);
-        next[k].cellX = v ? m[k].cellX + g.cellStepX : m[k].cellX;
-        next[k].cellY = h ? m[k].cellY + g.cellStepY : m[k].cellY;
-        stop |= ~(h | v) | Blocked<kReach>(next[k].cellX, next[k].cellY);
-        horizontal[k] = h;
-        vertical[k] = v;
+        const Crossing h = TopOrBottom(g, m[k].offsetX, m[k].offsetY);
+        const Crossing v = LeftOrRight(g, m[k].offsetX, m[k].offsetY, h.taken);
+        next[k].endX = m[k].endX + (h.taken ? h.stepX : v.stepX);
+        next[k].endY = m[k].endY + (h.taken ? h.stepY : v.stepY);
+        next[k].cellX = v.taken ? m[k].cellX + g.cellStepX : m[k].cellX;
+        next[k].cellY = h.taken ? m[k].cellY + g.cellStepY : m[k].cellY;
+        stop |= ~(h.taken | v.taken) | Blocked<kReach>(next[k].cellX, next[k].cellY);
+        horizontal[k] = h.taken;
+        vertical[k] = v.taken;
       }
       if (Any(stop)) break;
       for (int k = 0; k < kGroups; ++k) {
         Group& g = groups[k];
-        const Lanes remainderX = Remainder(Round(next[k].endX)), remainderY = Remainder(Round(next[k].endY));
-        next[k].offsetX = (remainderX == 0) & vertical[k] & g.leftward ? kSize : remainderX;
-        next[k].offsetY = (remainderY == 0) & horizontal[k] & g.up ? kSize : remainderY;
+        next[k].offsetX = OffsetFrom(Remainder(Round(next[k].endX)), vertical[k] & g.leftward);
+        next[k].offsetY = OffsetFrom(Remainder(Round(next[k].endY)), horizontal[k] & g.up);
         m[k] = next[k];
         g.horizontal = horizontal[k];
         g.vertical = vertical[k];
