@@ -112,15 +112,22 @@ TEST_F(View3DTest, RowByRowFrameEqualsColumnByColumnDrawing) {
     double x, y, angle;
   } poses[] = {{892.5, 637.5, 4.1}, {700.25, 900.75, 0.3}, {255.3, 382.5, kPi}, {-500, 300, 0.7},
                {1600, 1200, 3.3}, {892.5, 637.5, kThreeHalvesPi}};
-  for (auto [width, height] : {std::pair{57, 31}, {1, 1}, {8, 5}}) {
+  // Wide enough for long runs of identical rows, and one surface whose rows are wider than 4 KiB.
+  for (auto [width, height] : {std::pair{57, 31}, {1, 1}, {8, 5}, {300, 200}, {1100, 40}}) {
     for (const auto& pose : poses) {
       Pose(pose.x, pose.y, pose.angle);
       Surface s = Sized(width, height);
       s.pixels.assign(s.pixels.size(), 0xABCDEF);
       FirstPersonFrame frame;
       DrawView3D(s, frame);
-      EXPECT_EQ(s.pixels, DrawnColumnByColumn(width, height, frame).pixels)
-          << width << "x" << height << " from " << pose.x << "," << pose.y << " at " << pose.angle;
+      const std::string where = std::to_string(width) + "x" + std::to_string(height) + " from " +
+                                std::to_string(pose.x) + "," + std::to_string(pose.y) + " at " +
+                                std::to_string(pose.angle);
+      EXPECT_EQ(s.pixels, DrawnColumnByColumn(width, height, frame).pixels) << where;
+      // The program's own frames keep no rays; their pixels are the same.
+      Surface drawn = Sized(width, height);
+      DrawView3D(drawn);
+      EXPECT_EQ(drawn.pixels, s.pixels) << where;
     }
   }
 }
