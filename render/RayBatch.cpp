@@ -35,14 +35,15 @@ bool StartAt(double x, double y, Start& start) {
   if (TileWidth != kLoadedTileSize || TileHeight != kLoadedTileSize) return false;
   if (!(x >= -2147483648.5 && x < 2147483647.5 && y >= -2147483648.5 && y < 2147483647.5)) return false;
   const std::int32_t cellX = CellIndex(x, kLoadedTileSize), cellY = CellIndex(y, kLoadedTileSize);
+  const bool outside = !CellGrid::Inside(cellX, cellY);
   start = {x,
            y,
            static_cast<double>(cellX),
            static_cast<double>(cellY),
            CellOffset(x, kLoadedTileSize),
            CellOffset(y, kLoadedTileSize),
-           !CellGrid::Inside(cellX, cellY),
-           !CellGrid::Inside(cellX, cellY) || Map.At(cellX, cellY) != EmptyCell};
+           outside,
+           outside || Map.At(cellX, cellY) != EmptyCell};
   return true;
 }
 
