@@ -73,6 +73,20 @@ LANES_INLINE bool Any(const Mask& m) {
   return any != 0;
 }
 
+// ifTrue where the mask is set and ifFalse elsewhere. With AVX2 one blend,
+// which reads each lane's top bit; the compiler's own select first compares
+// every lane with zero, as it cannot know that a mask lane is all 0 or all 1.
+template <typename Vector, typename Mask>
+LANES_INLINE Vector Select(const Mask& m, const Vector& ifTrue, const Vector& ifFalse) {
+  if constexpr (kCount<Vector> == 4) {
+    Vector out;
+    asm("vblendvpd %3, %1, %2, %0" : "=x"(out) : "xm"(ifTrue), "x"(ifFalse), "x"(m));
+    return out;
+  } else {
+    return m ? ifTrue : ifFalse;
+  }
+}
+
 // x - 0 is x for every x, -0 included; x + 0 would turn -0 into +0.
 template <typename Lanes>
 LANES_INLINE Lanes Broadcast(double value) {
@@ -136,6 +150,19 @@ template <typename Lanes>
 LANES_INLINE Lanes Round(const Lanes& v) {
   constexpr double kShift = 6755399441055744.0;
   return (v + kShift) - kShift;
+}
+
+// Round() but for the sign of a zero result (-0.4 gives -0 here), for
+// callers to whom it makes no difference. One instruction with AVX2.
+template <typename Lanes>
+LANES_INLINE Lanes RoundToWhole(const Lanes& v) {
+  if constexpr (kCount<Lanes> == 4) {
+    Lanes r;
+    asm("vroundpd $8, %1, %0" : "=x"(r) : "x"(v));  // 8: to nearest, halves to even, no inexact exception
+    return r;
+  } else {
+    return Round(v);
+  }
 }
 
 // The same where inRange holds; 0 elsewhere.

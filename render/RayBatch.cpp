@@ -20,31 +20,22 @@ enum class Reach {
   kInterior,  // from a cell at least MaxRaySteps cells inside the edge: nowhere
 };
 
-// Where every ray starts, the same for all lanes.
-struct Start {
-  double x, y;
-  double cellX, cellY;
-  double offsetX, offsetY;
-  bool outside;  // the start cell lies outside the grid
-  bool blocked;
-};
-
-// False when the lanes cannot start there: a cell size that is not the loaded
-// one, or a start point that does not round into 32 bits.
-bool StartAt(double x, double y, Start& start) {
-  if (TileWidth != kLoadedTileSize || TileHeight != kLoadedTileSize) return false;
-  if (!(x >= -2147483648.5 && x < 2147483647.5 && y >= -2147483648.5 && y < 2147483647.5)) return false;
-  const std::int32_t cellX = CellIndex(x, kLoadedTileSize), cellY = CellIndex(y, kLoadedTileSize);
-  const bool outside = !CellGrid::Inside(cellX, cellY);
-  start = {x,
-           y,
-           static_cast<double>(cellX),
-           static_cast<double>(cellY),
-           CellOffset(x, kLoadedTileSize),
-           CellOffset(y, kLoadedTileSize),
-           outside,
-           outside || Map.At(cellX, cellY) != EmptyCell};
+// Whether every cell `ring` steps from (cellX, cellY), counting a step along
+// either axis, lies in the grid and is open floor.
+bool RingOpen(std::int32_t cellX, std::int32_t cellY, std::int32_t ring) {
+  const auto open = [](std::int32_t x, std::int32_t y) { return CellGrid::Inside(x, y) && Map.At(x, y) == EmptyCell; };
+  if (ring == 0) return open(cellX, cellY);
+  for (std::int32_t d = 0; d < ring; ++d)
+    if (!open(cellX + ring - d, cellY + d) || !open(cellX - d, cellY + ring - d) ||
+        !open(cellX - ring + d, cellY - d) || !open(cellX + d, cellY - ring + d))
+      return false;
   return true;
+}
+
+int OpenSteps(std::int32_t cellX, std::int32_t cellY) {
+  for (std::int32_t ring = 0; ring <= MaxRaySteps; ++ring)
+    if (!RingOpen(cellX, cellY, ring)) return ring == 0 ? 0 : ring - 1;
+  return MaxRaySteps;
 }
 
 // The march of kRayBatch rays, kLanes to a vector.
@@ -61,6 +52,10 @@ struct Marcher {
   // reciprocal gives the truncated quotient for every 32-bit value (checked
   // for all 2^32).
   LANES_INLINE static Lanes Remainder(const Lanes& whole) { return whole - Truncate(whole * (1 / kSize)) * kSize; }
+
+  // The remainder of a point rounded to a whole number. A -0 from the
+  // rounding gives the +0 that 0 gives.
+  LANES_INLINE static Lanes RemainderOfRounded(const Lanes& v) { return Remainder(RoundToWhole(v)); }
 
   // True where the cell numbered y * kGridSize + x, one of the grid, is not open floor.
   LANES_INLINE static Mask WallAt(const Lanes& cell) {
@@ -92,7 +87,7 @@ struct Marcher {
   // the far edge of the new cell, where the remainder is 0, and that 0 stands
   // for the full cell size.
   LANES_INLINE static Lanes OffsetFrom(const Lanes& remainder, const Mask& toFarEdge) {
-    return (remainder == 0) & toFarEdge ? kSize : remainder;
+    return Select((remainder == 0) & toFarEdge, Broadcast<Lanes>(kSize), remainder);
   }
 
   // kLanes rays in flight. A lane goes on stepping after its ray has ended;
@@ -108,10 +103,9 @@ struct Marcher {
     Mask resultColour, resultHit, resultMarched;
   };
 
-  LANES_INLINE static void Begin(Group& g, const RayBatch& batch, const double* ofComplement, int first,
-                                 const Start& start) {
+  LANES_INLINE static void Begin(Group& g, const RayBatch& batch, int first, const RayStart& start) {
     g.angle = Load<Lanes>(batch.angle + first);
-    g.ofComplement = Load<Lanes>(ofComplement + first);
+    g.ofComplement = Load<Lanes>(batch.ofComplement + first);
     // Which of cases 1 and 2 (top, bottom) and of cases 3 and 4 (right, left)
     // a lane can take; a lane with both or neither of the first two is not taken.
     g.up = (g.angle >= kPi) & (g.angle <= kTwoPi);
@@ -121,8 +115,9 @@ struct Marcher {
     g.active = g.up ^ down;
     for (int lane = 0; lane < kLanes; ++lane)
       if (first + lane >= batch.count) g.active[lane] = 0;
-    g.ofAngle = Lanes{};
-    g.haveOfAngle = ~g.active;
+    g.haveOfAngle = Load<Mask>(batch.haveOfAngle + first) != 0;
+    g.ofAngle = g.haveOfAngle ? Load<Lanes>(batch.ofAngle + first) : Lanes{};
+    g.haveOfAngle |= ~g.active;
     // -0.0 - offset is exactly -offset, zeros included.
     g.edgeY = g.up ? -0.0 : kSize;
     g.edgeX = g.right ? kSize : -0.0;
@@ -141,17 +136,17 @@ struct Marcher {
 
   // Keeps the state of the lanes in `ended` as their result.
   LANES_INLINE static void End(Group& g, const Mask& ended, const Lanes& endX, const Lanes& endY, const Mask& hit) {
-    g.resultEndX = ended ? endX : g.resultEndX;
-    g.resultEndY = ended ? endY : g.resultEndY;
-    g.resultCellX = ended ? g.cellX : g.resultCellX;
-    g.resultCellY = ended ? g.cellY : g.resultCellY;
-    g.resultOffsetX = ended ? g.offsetX : g.resultOffsetX;
-    g.resultOffsetY = ended ? g.offsetY : g.resultOffsetY;
+    g.resultEndX = Select(ended, endX, g.resultEndX);
+    g.resultEndY = Select(ended, endY, g.resultEndY);
+    g.resultCellX = Select(ended, g.cellX, g.resultCellX);
+    g.resultCellY = Select(ended, g.cellY, g.resultCellY);
+    g.resultOffsetX = Select(ended, g.offsetX, g.resultOffsetX);
+    g.resultOffsetY = Select(ended, g.offsetY, g.resultOffsetY);
     const Mask colour = g.horizontal ? (g.up ? Mask{} + kTopEdgeColour : Mask{} + kBottomEdgeColour)
                         : g.vertical ? (g.right ? Mask{} + kRightEdgeColour : Mask{} + kLeftEdgeColour)
                                      : Mask{};
-    g.resultColour = ended ? colour : g.resultColour;
-    g.resultHit = ended ? hit : g.resultHit;
+    g.resultColour = Select(ended, colour, g.resultColour);
+    g.resultHit = Select(ended, hit, g.resultHit);
     g.resultMarched |= ended;
     g.active &= ~ended;
   }
@@ -199,9 +194,10 @@ struct Marcher {
     g.horizontal = h.taken;
     g.vertical = v.taken;
     const Mask moved = g.horizontal | g.vertical;
-    g.cellY = g.horizontal ? g.cellY + g.cellStepY : g.cellY;
-    g.cellX = g.vertical ? g.cellX + g.cellStepX : g.cellX;
-    const Lanes endX = g.endX + (g.horizontal ? h.stepX : v.stepX), endY = g.endY + (g.horizontal ? h.stepY : v.stepY);
+    g.cellY = Select(g.horizontal, g.cellY + g.cellStepY, g.cellY);
+    g.cellX = Select(g.vertical, g.cellX + g.cellStepX, g.cellX);
+    const Lanes endX = g.endX + Select(g.horizontal, h.stepX, v.stepX);
+    const Lanes endY = g.endY + Select(g.horizontal, h.stepY, v.stepY);
     const Mask hit = g.active & (alreadyHit | ~moved | Blocked<kReach>(g.cellX, g.cellY));
     const Mask inRangeX = kInRange ? ~Mask{} : RoundsInto32Bits(endX);
     const Mask inRangeY = kInRange ? ~Mask{} : RoundsInto32Bits(endY);
@@ -209,14 +205,16 @@ struct Marcher {
     int ended = 0;
     if (Any(hit | outOfRange)) {
       // A pass that finds no boundary leaves the point where it was.
-      End(g, hit, moved ? endX : g.endX, moved ? endY : g.endY, hit);
+      End(g, hit, Select(moved, endX, g.endX), Select(moved, endY, g.endY), hit);
       for (int lane = 0; lane < kLanes; ++lane) ended += (hit[lane] | outOfRange[lane]) != 0;
       g.active &= ~outOfRange;
     }
     g.endX = endX;
     g.endY = endY;
-    g.offsetX = OffsetFrom(Remainder(kInRange ? Round(endX) : Round(endX, inRangeX)), g.vertical & g.leftward);
-    g.offsetY = OffsetFrom(Remainder(kInRange ? Round(endY) : Round(endY, inRangeY)), g.horizontal & g.up);
+    const Lanes remainderX = kInRange ? RemainderOfRounded(endX) : Remainder(Round(endX, inRangeX));
+    const Lanes remainderY = kInRange ? RemainderOfRounded(endY) : Remainder(Round(endY, inRangeY));
+    g.offsetX = OffsetFrom(remainderX, g.vertical & g.leftward);
+    g.offsetY = OffsetFrom(remainderY, g.horizontal & g.up);
     return ended;
   }
 
@@ -229,8 +227,8 @@ struct Marcher {
   // goes on, that is while each step crosses a boundary into open floor. A
   // step on which some ray would end is left undone for Step(), which does it
   // again from the same state. Returns the number of steps made so far.
-  template <Reach kReach>
-  LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps) {
+  template <Reach kReach, bool kCellsOpen>
+  LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps, int upTo) {
     static_assert(kReach != Reach::kAnywhere);
     Moving m[kGroups];
     for (int k = 0; k < kGroups; ++k) {
@@ -238,26 +236,27 @@ struct Marcher {
       m[k] = {g.offsetX, g.offsetY, g.endX, g.endY, g.cellX, g.cellY};
     }
     Mask horizontal[kGroups], vertical[kGroups];
-    for (; steps < MaxRaySteps; ++steps) {
+    for (; steps < upTo; ++steps) {
       Moving next[kGroups];
       Mask stop{};
       for (int k = 0; k < kGroups; ++k) {
         const Group& g = groups[k];
         const Crossing h = TopOrBottom(g, m[k].offsetX, m[k].offsetY);
         const Crossing v = LeftOrRight(g, m[k].offsetX, m[k].offsetY, h.taken);
-        next[k].endX = m[k].endX + (h.taken ? h.stepX : v.stepX);
-        next[k].endY = m[k].endY + (h.taken ? h.stepY : v.stepY);
-        next[k].cellX = v.taken ? m[k].cellX + g.cellStepX : m[k].cellX;
-        next[k].cellY = h.taken ? m[k].cellY + g.cellStepY : m[k].cellY;
-        stop |= ~(h.taken | v.taken) | Blocked<kReach>(next[k].cellX, next[k].cellY);
+        next[k].endX = m[k].endX + Select(h.taken, h.stepX, v.stepX);
+        next[k].endY = m[k].endY + Select(h.taken, h.stepY, v.stepY);
+        next[k].cellX = Select(v.taken, m[k].cellX + g.cellStepX, m[k].cellX);
+        next[k].cellY = Select(h.taken, m[k].cellY + g.cellStepY, m[k].cellY);
+        stop |= ~(h.taken | v.taken);
+        if constexpr (!kCellsOpen) stop |= Blocked<kReach>(next[k].cellX, next[k].cellY);
         horizontal[k] = h.taken;
         vertical[k] = v.taken;
       }
       if (Any(stop)) break;
       for (int k = 0; k < kGroups; ++k) {
         Group& g = groups[k];
-        next[k].offsetX = OffsetFrom(Remainder(Round(next[k].endX)), vertical[k] & g.leftward);
-        next[k].offsetY = OffsetFrom(Remainder(Round(next[k].endY)), horizontal[k] & g.up);
+        next[k].offsetX = OffsetFrom(RemainderOfRounded(next[k].endX), vertical[k] & g.leftward);
+        next[k].offsetY = OffsetFrom(RemainderOfRounded(next[k].endY), horizontal[k] & g.up);
         m[k] = next[k];
         g.horizontal = horizontal[k];
         g.vertical = vertical[k];
@@ -277,17 +276,20 @@ struct Marcher {
 
   // Every step after the first, until no lane is active.
   template <Reach kReach>
-  LANES_INLINE static void Steps(Group (&groups)[kGroups], int active) {
+  LANES_INLINE static void Steps(Group (&groups)[kGroups], int active, int openSteps) {
     int steps = 1;
     if constexpr (kReach != Reach::kAnywhere) {
-      if (active == kRayBatch) steps = StepsWhileAllGoOn<kReach>(groups, steps);
+      if (active == kRayBatch) {
+        steps = StepsWhileAllGoOn<kReach, true>(groups, steps, openSteps);
+        steps = StepsWhileAllGoOn<kReach, false>(groups, steps, MaxRaySteps);
+      }
     }
     for (; steps < MaxRaySteps && active > 0; ++steps)
       for (Group& g : groups) active -= Step<kReach>(g, Mask{}, false);
   }
 
   template <Reach kReach>
-  LANES_INLINE static void MarchFrom(const Start& start, Group (&groups)[kGroups]) {
+  LANES_INLINE static void MarchFrom(const RayStart& start, Group (&groups)[kGroups]) {
     // Many rays end at their first step, often without needing tan(angle);
     // the rays that go on are likely to need it and get it at once.
     int active = 0;
@@ -296,10 +298,14 @@ struct Marcher {
       GetOfAngle(g, g.active);
       for (int lane = 0; lane < kLanes; ++lane) active += g.active[lane] != 0;
     }
-    Steps<kReach>(groups, active);
+    Steps<kReach>(groups, active, start.openSteps);
   }
 
-  LANES_INLINE static void Finish(Group& g, const Start& start, RayBatch& batch, int first) {
+  LANES_INLINE static void Finish(Group& g, const RayStart& start, RayBatch& batch, int first) {
+    // The lanes that this march did not take never had their tan(angle).
+    const Mask taken = g.resultMarched | g.active;
+    Store(batch.ofAngle + first, g.ofAngle);
+    Store(batch.haveOfAngle + first, g.haveOfAngle & taken);
     if (Any(g.active)) End(g, g.active, g.endX, g.endY, Mask{});
     const Lanes dx = Broadcast<Lanes>(start.x) - g.resultEndX, dy = Broadcast<Lanes>(start.y) - g.resultEndY;
     Store(batch.distance + first, SquareRoot(dx * dx + dy * dy));
@@ -314,9 +320,9 @@ struct Marcher {
     Store(batch.marched + first, g.resultMarched);
   }
 
-  LANES_INLINE static void March(const Start& start, const double* ofComplement, RayBatch& batch) {
+  LANES_INLINE static void March(const RayStart& start, RayBatch& batch) {
     Group groups[kGroups];
-    for (int g = 0; g < kGroups; ++g) Begin(groups[g], batch, ofComplement, g * kLanes, start);
+    for (int g = 0; g < kGroups; ++g) Begin(groups[g], batch, g * kLanes, start);
     // From a cell at least MaxRaySteps cells inside the edge, 16 steps of one
     // cell each stay inside the grid; from any cell of the grid, their points
     // stay far inside 32 bits.
@@ -328,26 +334,45 @@ struct Marcher {
   }
 };
 
-__attribute__((target("avx2"))) void MarchWithAvx2(const Start& start, const double* ofComplement, RayBatch& batch) {
-  Marcher<4>::March(start, ofComplement, batch);
+__attribute__((target("avx2"))) void MarchWithAvx2(const RayStart& start, RayBatch& batch) {
+  Marcher<4>::March(start, batch);
 }
 
-void MarchWithBaseline(const Start& start, const double* ofComplement, RayBatch& batch) {
-  Marcher<2>::March(start, ofComplement, batch);
-}
+void MarchWithBaseline(const RayStart& start, RayBatch& batch) { Marcher<2>::March(start, batch); }
 
 }  // namespace
 
-void MarchRayBatch(double startX, double startY, RayBatch& batch) {
+// The lanes cannot start where a cell size is not the loaded one, nor from a
+// point that does not round into 32 bits.
+RayStart StartRays(double x, double y) {
+  RayStart start;
+  if (TileWidth != kLoadedTileSize || TileHeight != kLoadedTileSize) return start;
+  if (!(x >= -2147483648.5 && x < 2147483647.5 && y >= -2147483648.5 && y < 2147483647.5)) return start;
+  const std::int32_t cellX = CellIndex(x, kLoadedTileSize), cellY = CellIndex(y, kLoadedTileSize);
+  start.x = x;
+  start.y = y;
+  start.cellX = cellX;
+  start.cellY = cellY;
+  start.offsetX = CellOffset(x, kLoadedTileSize);
+  start.offsetY = CellOffset(y, kLoadedTileSize);
+  start.usable = true;
+  start.outside = !CellGrid::Inside(cellX, cellY);
+  start.blocked = start.outside || Map.At(cellX, cellY) != EmptyCell;
+  start.openSteps = OpenSteps(cellX, cellY);
+  return start;
+}
+
+void MarchRayBatch(const RayStart& start, RayBatch& batch) {
   std::memset(batch.marched, 0, sizeof batch.marched);
   for (int lane = batch.count; lane < kRayBatch; ++lane) batch.angle[lane] = 0;
-  Start start;
-  if (!StartAt(startX, startY, start)) return;
+  if (!start.usable) return;
   // Every ray's first step tries the top or bottom edge, which takes this
   // tangent; worked out before any vector is live, as a call would spill them.
-  alignas(32) double ofComplement[kRayBatch];
-  for (int lane = 0; lane < kRayBatch; ++lane)
-    ofComplement[lane] = lane < batch.count ? std::tan(kHalfPi - batch.angle[lane]) : 0.0;
-  if (UseAvx2()) MarchWithAvx2(start, ofComplement, batch);
-  else MarchWithBaseline(start, ofComplement, batch);
+  for (int lane = 0; lane < kRayBatch; ++lane) {
+    if (batch.haveOfComplement[lane] && lane < batch.count) continue;
+    batch.ofComplement[lane] = lane < batch.count ? std::tan(kHalfPi - batch.angle[lane]) : 0.0;
+    batch.haveOfComplement[lane] = lane < batch.count;
+  }
+  if (UseAvx2()) MarchWithAvx2(start, batch);
+  else MarchWithBaseline(start, batch);
 }

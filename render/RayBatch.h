@@ -12,6 +12,13 @@ inline constexpr int kRayBatch = 8;
 struct RayBatch {
   int count = 0;  // lanes in use, 1 to kRayBatch
   alignas(32) double angle[kRayBatch];
+  // The two tangents of each lane's angle, where known. A lane's tangent is
+  // worked out when the march needs it and not known yet, and is kept here, so
+  // that a caller who marches the same angle again can hand it back.
+  alignas(32) double ofComplement[kRayBatch];  // tan(pi/2 - angle)
+  alignas(32) double ofAngle[kRayBatch];       // tan(angle)
+  alignas(32) std::int64_t haveOfComplement[kRayBatch] = {};
+  alignas(32) std::int64_t haveOfAngle[kRayBatch] = {};
   // What each lane's march gave, field by field of MarchResult. marched is 0
   // for a lane left for MarchRay; its other fields are then meaningless.
   alignas(32) double endX[kRayBatch];
@@ -32,8 +39,27 @@ struct RayBatch {
   }
 };
 
-// Marches every lane in use from (startX, startY). Left for MarchRay: all lanes
+// Where the rays of a batch start; the same for every batch of a frame, so
+// worked out once for all of them.
+struct RayStart {
+  double x = 0, y = 0;
+  double cellX = 0, cellY = 0;
+  double offsetX = 0, offsetY = 0;
+  bool usable = false;   // false: every lane is left for MarchRay
+  bool outside = false;  // the start cell lies outside the grid
+  bool blocked = false;  // outside, or not open floor
+  // Every cell within this many steps of the start cell (a step being one
+  // cell along either axis) lies in the grid and is open floor: each step of a
+  // ray moves its cell so, and none of its first openSteps steps can end it.
+  int openSteps = 0;
+};
+RayStart StartRays(double startX, double startY);
+
+// Marches every lane in use from the start point. Left for MarchRay: all lanes
 // unless both cell sizes are kLoadedTileSize and the start rounds into 32 bits;
 // a lane whose angle lies outside 0..2pi or is exactly pi (where a step has
 // more than two boundaries to try); a lane whose point leaves the 32-bit range.
-void MarchRayBatch(double startX, double startY, RayBatch& batch);
+void MarchRayBatch(const RayStart& start, RayBatch& batch);
+inline void MarchRayBatch(double startX, double startY, RayBatch& batch) {
+  MarchRayBatch(StartRays(startX, startY), batch);
+}

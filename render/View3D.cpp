@@ -1,8 +1,10 @@
 #include "render/View3D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "render/ModRender.h"
 #include "render/RayBatch.h"
@@ -52,21 +54,32 @@ void SliceAlone(double surfaceHeight, double distance, std::uint8_t cellCode, Fi
   }
 }
 
-// Where one frame's columns point: column c looks along firstAngle + step * c.
-struct Fan {
-  double firstAngle;
-  double step;
-};
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// The angle, march and distance of up to kRayBatch neighbouring columns from
-// `first` on, and what their slices are worked out from. `rays` is where the
-// columns' rays are kept, or null.
-void MarchColumns(const Fan& fan, std::int32_t first, FirstPersonRay* rays, SliceBatch& slices, bool* inside) {
-  RayBatch marches;
-  marches.count = slices.count;
-  for (int lane = 0; lane < marches.count; ++lane)
-    marches.angle[lane] = NormaliseAngle(fan.firstAngle + fan.step * (first + lane));
-  MarchRayBatch(PlayerX, PlayerY, marches);
+// Column c looks along firstAngle + step * c. The batches keep the angles of
+// the last frame, and the tangents their marches worked out, for as long as
+// the fan stays the same.
+void AimBatches(double firstAngle, double step, std::size_t rayCount, FirstPersonFrame& frame) {
+  const std::size_t batchCount = (rayCount + kRayBatch - 1) / kRayBatch;
+  if (frame.batches.size() == batchCount && Same(frame.fanFirstAngle, firstAngle) && Same(frame.fanStep, step)) return;
+  frame.batches.assign(batchCount, RayBatch{});
+  frame.fanFirstAngle = firstAngle;
+  frame.fanStep = step;
+  for (std::size_t k = 0; k < batchCount; ++k) {
+    RayBatch& batch = frame.batches[k];
+    const std::size_t first = k * kRayBatch;
+    batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch, rayCount - first));
+    for (int lane = 0; lane < batch.count; ++lane)
+      batch.angle[lane] = NormaliseAngle(firstAngle + step * static_cast<std::int32_t>(first + lane));
+  }
+}
+
+// The march and distance of the batch of columns from `first` on, and what
+// their slices are worked out from. `rays` is where the columns' rays are
+// kept, or null.
+void MarchColumns(const RayStart& start, std::int32_t first, RayBatch& marches, FirstPersonRay* rays,
+                  SliceBatch& slices, bool* inside) {
+  MarchRayBatch(start, marches);
   for (int lane = 0; lane < marches.count; ++lane) {
     std::int32_t cellX, cellY;
     if (marches.marched[lane] != 0) {
@@ -267,14 +280,15 @@ void ComputeView3D(const Surface& surface, FirstPersonFrame& frame) {
   frame.spanTop.assign(columns, 0);
   frame.spanRows.assign(columns, 0);
   frame.spanColour.assign(columns, kBackground);
-  const Fan fan{PlayerAngle - FieldOfView / 2, FieldOfView / width};
-  const auto cast = static_cast<std::int32_t>(rayCount);
+  AimBatches(PlayerAngle - FieldOfView / 2, FieldOfView / width, rayCount, frame);
+  const RayStart start = StartRays(PlayerX, PlayerY);
   static_assert(kSliceBatch == kRayBatch);
-  for (std::int32_t first = 0; first < cast; first += kRayBatch) {
+  for (std::size_t k = 0; k < frame.batches.size(); ++k) {
+    const auto first = static_cast<std::int32_t>(k * kRayBatch);
     SliceBatch slices;
-    slices.count = std::min(kRayBatch, cast - first);
+    slices.count = frame.batches[k].count;
     bool inside[kRayBatch];
-    MarchColumns(fan, first, rays, slices, inside);
+    MarchColumns(start, first, frame.batches[k], rays, slices, inside);
     SliceColumns(surface, first, slices, inside, rays, frame);
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "render/RayBatch.h"
 #include "render/RayMarch.h"
 #include "render/WallColumn.h"
 
@@ -25,6 +26,11 @@ struct FirstPersonFrame {
   // alone does without.
   bool keepRays = true;
   std::vector<FirstPersonRay> rays;
+  // The columns' rays in batches, kept with their angles and what the last
+  // march learned of the angles' tangents: a frame with the same fan of
+  // angles as the last one reuses them.
+  std::vector<RayBatch> batches;
+  double fanFirstAngle = 0, fanStep = 0;
   std::vector<std::int32_t> spanTop;
   std::vector<std::uint32_t> spanRows;
   std::vector<Colour> spanColour;

@@ -86,54 +86,76 @@ class FrameColumnsTest : public testing::TestWithParam<Scene> {
   }
 };
 
+// Checks every column of the frame last computed on a surface of that size.
+void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
+  ASSERT_EQ(frame.rays.size(), static_cast<std::size_t>(width) + 1);
+  for (std::size_t column = 0; column < frame.rays.size(); ++column) {
+    const FirstPersonRay& ray = frame.rays[column];
+    const std::string where = std::to_string(width) + "x" + std::to_string(height) + " column " +
+                              std::to_string(column) + " angle " + std::to_string(ray.angle);
+    ASSERT_TRUE(Same(ray.angle, NormaliseAngle((PlayerAngle - FieldOfView / 2) + (FieldOfView / width) * column)))
+        << where;
+    MarchResult want;
+    try {
+      want = MarchRay(PlayerX, PlayerY, ray.angle);
+    } catch (const RuntimeError&) {
+      ASSERT_FALSE(ray.marched) << where;
+      continue;
+    }
+    ASSERT_TRUE(ray.marched) << where;
+    ASSERT_EQ(Difference(ray.march, want), "") << where;
+    const double distance = std::sqrt((PlayerX - want.endX) * (PlayerX - want.endX) +
+                                      (PlayerY - want.endY) * (PlayerY - want.endY));
+    ASSERT_TRUE(Same(ray.distance, distance)) << where;
+    if (!CellGrid::Inside(want.cellX, want.cellY)) {
+      ASSERT_FALSE(ray.drawn) << where;
+      continue;
+    }
+    WallSlice slice;
+    try {
+      slice = ComputeWallSlice(distance, height, Map(want.cellX, want.cellY));
+    } catch (const RuntimeError&) {
+      ASSERT_FALSE(ray.drawn) << where;
+      continue;
+    }
+    ASSERT_TRUE(ray.drawn) << where;
+    ASSERT_EQ(ray.slice.height, slice.height) << where;
+    ASSERT_EQ(ray.slice.colour, slice.colour) << where;
+    ASSERT_TRUE(Same(ray.slice.top, slice.top) && Same(ray.slice.bottom, slice.bottom)) << where;
+    if (column == static_cast<std::size_t>(width)) continue;  // beyond the right edge: no rows
+    std::int32_t top;
+    std::uint32_t rows;
+    RowsDrawn(slice, height, top, rows);
+    EXPECT_EQ(frame.spanRows[column], rows) << where;
+    if (rows != 0) {
+      EXPECT_EQ(frame.spanTop[column], top) << where;
+    }
+  }
+}
+
 TEST_P(FrameColumnsTest, EveryColumnIsWhatTheOneRayPathGives) {
   for (auto [width, height] : {std::pair{503, 380}, {37, 1000}, {7, 5}, {1, 1}, {12, 0}}) {
-    Surface surface = Sized(width, height);
     FirstPersonFrame frame;
-    ComputeView3D(surface, frame);
-    ASSERT_EQ(frame.rays.size(), static_cast<std::size_t>(width) + 1);
-    for (std::size_t column = 0; column < frame.rays.size(); ++column) {
-      const FirstPersonRay& ray = frame.rays[column];
-      const std::string where = std::to_string(width) + "x" + std::to_string(height) + " column " +
-                                std::to_string(column) + " angle " + std::to_string(ray.angle);
-      ASSERT_TRUE(Same(ray.angle, NormaliseAngle((PlayerAngle - FieldOfView / 2) + (FieldOfView / width) * column)))
-          << where;
-      MarchResult want;
-      try {
-        want = MarchRay(PlayerX, PlayerY, ray.angle);
-      } catch (const RuntimeError&) {
-        ASSERT_FALSE(ray.marched) << where;
-        continue;
-      }
-      ASSERT_TRUE(ray.marched) << where;
-      ASSERT_EQ(Difference(ray.march, want), "") << where;
-      const double distance = std::sqrt((PlayerX - want.endX) * (PlayerX - want.endX) +
-                                        (PlayerY - want.endY) * (PlayerY - want.endY));
-      ASSERT_TRUE(Same(ray.distance, distance)) << where;
-      if (!CellGrid::Inside(want.cellX, want.cellY)) {
-        ASSERT_FALSE(ray.drawn) << where;
-        continue;
-      }
-      WallSlice slice;
-      try {
-        slice = ComputeWallSlice(distance, height, Map(want.cellX, want.cellY));
-      } catch (const RuntimeError&) {
-        ASSERT_FALSE(ray.drawn) << where;
-        continue;
-      }
-      ASSERT_TRUE(ray.drawn) << where;
-      ASSERT_EQ(ray.slice.height, slice.height) << where;
-      ASSERT_EQ(ray.slice.colour, slice.colour) << where;
-      ASSERT_TRUE(Same(ray.slice.top, slice.top) && Same(ray.slice.bottom, slice.bottom)) << where;
-      if (column == static_cast<std::size_t>(width)) continue;  // beyond the right edge: no rows
-      std::int32_t top;
-      std::uint32_t rows;
-      RowsDrawn(slice, height, top, rows);
-      EXPECT_EQ(frame.spanRows[column], rows) << where;
-      if (rows != 0) {
-        EXPECT_EQ(frame.spanTop[column], top) << where;
-      }
-    }
+    ComputeView3D(Sized(width, height), frame);
+    ExpectOneRayColumns(frame, width, height);
+  }
+}
+
+// A frame keeps its angles' tangents from one frame to the next; they must
+// serve only the view that they were worked out for.
+TEST_P(FrameColumnsTest, AFrameKeptThroughOtherViewsGivesTheSameColumns) {
+  const double x = PlayerX, angle = PlayerAngle;
+  FirstPersonFrame frame;
+  PlayerX += 300;
+  PlayerAngle = NormaliseAngle(angle + 0.5);
+  ComputeView3D(Sized(503, 380), frame);
+  PlayerX = x;
+  PlayerAngle = angle;
+  for (const char* after : {"turned back", "the same view", "another width"}) {
+    if (after == std::string("another width")) ComputeView3D(Sized(37, 1000), frame);
+    ComputeView3D(Sized(503, 380), frame);
+    SCOPED_TRACE(after);
+    ExpectOneRayColumns(frame, 503, 380);
   }
 }
 
@@ -195,6 +217,39 @@ TEST_F(RayBatchTest, LanesMatchMarchRayAtEveryKindOfAngle) {
 TEST_F(RayBatchTest, LeavesEveryLaneWhenTheCellSizeIsNotTheLoadedOne) {
   TileWidth = 100;
   EXPECT_EQ(Check(5227.5, 5227.5, {0.5, 1.5, 2.5}), 0);
+}
+
+// A ray's first openSteps steps are not checked for walls, so no cell that
+// many steps or fewer from the start may be a wall or lie outside the grid.
+TEST(RayStartTest, OpenStepsReachNoWallAndNoEdge) {
+  const std::vector<std::string> open(40, std::string(40, ' '));
+  const auto with = [&open](int x, int y) {
+    std::vector<std::string> rows = open;
+    rows[y][x] = '3';
+    return rows;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    int cellX, cellY, openSteps;
+  } cases[] = {
+      {"walls 20 steps away", Field(), 20, 20, 16},
+      {"in a wall", with(20, 20), 20, 20, 0},
+      {"beside a wall", with(21, 20), 20, 20, 0},
+      {"a wall across a corner", with(21, 21), 20, 20, 1},
+      {"a wall a knight's move away", with(19, 22), 20, 20, 2},
+      {"a wall 16 steps away", with(28, 12), 20, 20, 15},
+      {"a wall 17 steps away", with(20, 37), 20, 20, 16},
+      {"the grid's edge 3 steps up", open, 20, 2, 2},
+      {"the grid's edge 1 step left", open, 0, 20, 0},
+  };
+  for (const Case& c : cases) {
+    ResetWorld();
+    LoadRows(c.rows);
+    const RayStart start = StartRays(c.cellX * 255 + 127.5, c.cellY * 255 + 127.5);
+    ASSERT_TRUE(start.usable) << c.name;
+    EXPECT_EQ(start.openSteps, c.openSteps) << c.name;
+  }
 }
 
 TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
