@@ -48,19 +48,20 @@ struct Types<4> {
 template <typename Vector>
 inline constexpr int kCount = sizeof(Vector) / 8;
 
-// True where the processor runs the AVX2 build; never with
+// True where the processor runs the AVX2 build, which also uses the fused
+// multiply-add that every processor with AVX2 but a rare few has; never with
 // RAYCASTER_BASELINE_ONLY, which tests and times the baseline anywhere.
 inline bool UseAvx2() {
 #ifdef RAYCASTER_BASELINE_ONLY
   return false;
 #else
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return avx2;
 #endif
 }
 
-// The compiler has no vector form of these two for the generic vectors; with
-// AVX2 at hand they are single instructions.
+// Whether any or all lanes of a mask are set. The compiler has no vector form
+// of these for the generic vectors; with AVX2 each is one instruction.
 template <typename Mask>
 LANES_INLINE bool Any(const Mask& m) {
   if constexpr (kCount<Mask> == 4) {
@@ -71,6 +72,18 @@ LANES_INLINE bool Any(const Mask& m) {
   std::int64_t any = m[0];
   for (int lane = 1; lane < kCount<Mask>; ++lane) any |= m[lane];
   return any != 0;
+}
+
+template <typename Mask>
+LANES_INLINE bool All(const Mask& m) {
+  if constexpr (kCount<Mask> == 4) {
+    int bits;
+    asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(m));
+    return bits == 0xF;
+  }
+  std::int64_t all = m[0];
+  for (int lane = 1; lane < kCount<Mask>; ++lane) all &= m[lane];
+  return all != 0;
 }
 
 // ifTrue where the mask is set and ifFalse elsewhere. With AVX2 one blend,
@@ -105,11 +118,15 @@ LANES_INLINE void Store(Element* to, const Vector& v) {
   std::memcpy(to, &v, sizeof v);
 }
 
-// std::sqrt of each lane. (The vector instruction cannot be named here, in
-// code that is also built for processors without AVX.)
+// std::sqrt of each lane: the correctly rounded root, which the AVX
+// instruction gives as well.
 template <typename Lanes>
 LANES_INLINE Lanes SquareRoot(const Lanes& v) {
   Lanes root;
+  if constexpr (kCount<Lanes> == 4) {
+    asm("vsqrtpd %1, %0" : "=x"(root) : "x"(v));
+    return root;
+  }
   for (int lane = 0; lane < kCount<Lanes>; ++lane) root[lane] = std::sqrt(v[lane]);
   return root;
 }
@@ -124,6 +141,19 @@ LANES_INLINE Lanes Truncate(const Lanes& v) {
   }
   using Int32s = typename Types<kCount<Lanes>>::Int32s;
   return __builtin_convertvector(__builtin_convertvector(v, Int32s), Lanes);
+}
+
+// minuend - a * b for products that are exact, such as whole numbers below
+// 2^53: then the fused instruction, which rounds once, gives the same.
+template <typename Lanes>
+LANES_INLINE Lanes SubtractExactProduct(const Lanes& minuend, const Lanes& a, const Lanes& b) {
+  if constexpr (kCount<Lanes> == 4) {
+    Lanes r = minuend;
+    asm("vfnmadd231pd %2, %1, %0" : "+x"(r) : "x"(a), "xm"(b));
+    return r;
+  } else {
+    return minuend - a * b;
+  }
 }
 
 // Toward minus infinity, for lanes below 2^31 in magnitude.

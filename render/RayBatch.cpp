@@ -51,7 +51,9 @@ struct Marcher {
   // below 2^31 in magnitude. Truncating the product with the rounded
   // reciprocal gives the truncated quotient for every 32-bit value (checked
   // for all 2^32).
-  LANES_INLINE static Lanes Remainder(const Lanes& whole) { return whole - Truncate(whole * (1 / kSize)) * kSize; }
+  LANES_INLINE static Lanes Remainder(const Lanes& whole) {
+    return SubtractExactProduct(whole, Truncate(whole * (1 / kSize)), Broadcast<Lanes>(kSize));
+  }
 
   // The remainder of a point rounded to a whole number. A -0 from the
   // rounding gives the +0 that 0 gives.
@@ -181,15 +183,24 @@ struct Marcher {
     g.haveOfAngle |= needed;
   }
 
-  // One pass of MarchRay's loop for every lane. alreadyHit: the start cell
-  // blocks. lazyOfAngle: work out tan(angle) for the lanes that miss the top
-  // or bottom edge now; otherwise every active lane must have it already.
+  // Blocked() for a first step, which goes from the start cell into one of
+  // the four beside it.
+  LANES_INLINE static Mask BlockedBesideStart(const Group& g, const RayStart& start) {
+    const auto all = [](bool blocked) { return blocked ? ~Mask{} : Mask{}; };
+    const Mask above = all(start.blockedAbove), below = all(start.blockedBelow);
+    const Mask left = all(start.blockedLeft), right = all(start.blockedRight);
+    return Select(g.horizontal, Select(g.up, above, below), Select(g.right, right, left));
+  }
+
+  // One pass of MarchRay's loop for every lane. fromStart: the march's first
+  // pass, which also works out tan(angle) for the lanes that miss the top or
+  // bottom edge; on later passes every active lane must have it already.
   // Returns the number of lanes whose ray ended.
   template <Reach kReach>
-  LANES_INLINE static int Step(Group& g, const Mask& alreadyHit, bool lazyOfAngle) {
+  LANES_INLINE static int Step(Group& g, const RayStart* fromStart) {
     constexpr bool kInRange = kReach != Reach::kAnywhere;
     const Crossing h = TopOrBottom(g, g.offsetX, g.offsetY);
-    if (lazyOfAngle) GetOfAngle(g, ~h.taken);
+    if (fromStart) GetOfAngle(g, ~h.taken);
     const Crossing v = LeftOrRight(g, g.offsetX, g.offsetY, h.taken);
     g.horizontal = h.taken;
     g.vertical = v.taken;
@@ -198,7 +209,9 @@ struct Marcher {
     g.cellX = Select(g.vertical, g.cellX + g.cellStepX, g.cellX);
     const Lanes endX = g.endX + Select(g.horizontal, h.stepX, v.stepX);
     const Lanes endY = g.endY + Select(g.horizontal, h.stepY, v.stepY);
-    const Mask hit = g.active & (alreadyHit | ~moved | Blocked<kReach>(g.cellX, g.cellY));
+    const Mask alreadyHit = fromStart && fromStart->blocked ? ~Mask{} : Mask{};
+    const Mask blocked = fromStart ? BlockedBesideStart(g, *fromStart) : Blocked<kReach>(g.cellX, g.cellY);
+    const Mask hit = g.active & (alreadyHit | ~moved | blocked);
     const Mask inRangeX = kInRange ? ~Mask{} : RoundsInto32Bits(endX);
     const Mask inRangeY = kInRange ? ~Mask{} : RoundsInto32Bits(endY);
     const Mask outOfRange = kInRange ? Mask{} : g.active & ~hit & ~(inRangeX & inRangeY);
@@ -227,8 +240,8 @@ struct Marcher {
   // goes on, that is while each step crosses a boundary into open floor. A
   // step on which some ray would end is left undone for Step(), which does it
   // again from the same state. Returns the number of steps made so far.
-  template <Reach kReach, bool kCellsOpen>
-  LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps, int upTo) {
+  template <Reach kReach>
+  LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps) {
     static_assert(kReach != Reach::kAnywhere);
     Moving m[kGroups];
     for (int k = 0; k < kGroups; ++k) {
@@ -236,7 +249,7 @@ struct Marcher {
       m[k] = {g.offsetX, g.offsetY, g.endX, g.endY, g.cellX, g.cellY};
     }
     Mask horizontal[kGroups], vertical[kGroups];
-    for (; steps < upTo; ++steps) {
+    for (; steps < MaxRaySteps; ++steps) {
       Moving next[kGroups];
       Mask stop{};
       for (int k = 0; k < kGroups; ++k) {
@@ -247,8 +260,7 @@ struct Marcher {
         next[k].endY = m[k].endY + Select(h.taken, h.stepY, v.stepY);
         next[k].cellX = Select(v.taken, m[k].cellX + g.cellStepX, m[k].cellX);
         next[k].cellY = Select(h.taken, m[k].cellY + g.cellStepY, m[k].cellY);
-        stop |= ~(h.taken | v.taken);
-        if constexpr (!kCellsOpen) stop |= Blocked<kReach>(next[k].cellX, next[k].cellY);
+        stop |= ~(h.taken | v.taken) | Blocked<kReach>(next[k].cellX, next[k].cellY);
         horizontal[k] = h.taken;
         vertical[k] = v.taken;
       }
@@ -274,18 +286,67 @@ struct Marcher {
     return steps;
   }
 
+  // Steps that cannot end on a wall (see RayStart::openSteps), up to step
+  // number upTo. Each step of each ray must still find a boundary; where one
+  // does not, none of these steps is kept and the number of steps made before
+  // them is returned, so that the general steps take them again. Every kept
+  // step crosses one boundary, so the vertical crossings are the ones that are
+  // not horizontal, and the cells are worked out from the number of each.
+  LANES_INLINE static int StepsInTheOpen(Group (&groups)[kGroups], int steps, int upTo) {
+    if (steps >= upTo) return steps;
+    Lanes offsetX[kGroups], offsetY[kGroups], endX[kGroups], endY[kGroups];
+    Mask horizontal[kGroups], horizontals[kGroups];  // horizontals: minus their number
+    for (int k = 0; k < kGroups; ++k) {
+      offsetX[k] = groups[k].offsetX;
+      offsetY[k] = groups[k].offsetY;
+      endX[k] = groups[k].endX;
+      endY[k] = groups[k].endY;
+      horizontals[k] = Mask{};
+    }
+    Mask found = ~Mask{};
+    for (int step = steps; step < upTo; ++step) {
+      for (int k = 0; k < kGroups; ++k) {
+        const Group& g = groups[k];
+        const Crossing h = TopOrBottom(g, offsetX[k], offsetY[k]);
+        const Crossing v = LeftOrRight(g, offsetX[k], offsetY[k], Mask{});
+        found &= h.taken | v.taken;
+        // Both sums are under way before the test that picks one is done.
+        endX[k] = Select(h.taken, endX[k] + h.stepX, endX[k] + v.stepX);
+        endY[k] = Select(h.taken, endY[k] + h.stepY, endY[k] + v.stepY);
+        offsetX[k] = OffsetFrom(RemainderOfRounded(endX[k]), ~h.taken & g.leftward);
+        offsetY[k] = OffsetFrom(RemainderOfRounded(endY[k]), h.taken & g.up);
+        horizontal[k] = h.taken;
+        horizontals[k] += h.taken;
+      }
+    }
+    if (!All(found)) return steps;
+    for (int k = 0; k < kGroups; ++k) {
+      Group& g = groups[k];
+      g.offsetX = offsetX[k];
+      g.offsetY = offsetY[k];
+      g.endX = endX[k];
+      g.endY = endY[k];
+      const Lanes acrossY = -__builtin_convertvector(horizontals[k], Lanes);
+      g.cellY += g.cellStepY * acrossY;
+      g.cellX += g.cellStepX * ((upTo - steps) - acrossY);
+      g.horizontal = horizontal[k];
+      g.vertical = ~horizontal[k];
+    }
+    return upTo;
+  }
+
   // Every step after the first, until no lane is active.
   template <Reach kReach>
   LANES_INLINE static void Steps(Group (&groups)[kGroups], int active, int openSteps) {
     int steps = 1;
     if constexpr (kReach != Reach::kAnywhere) {
       if (active == kRayBatch) {
-        steps = StepsWhileAllGoOn<kReach, true>(groups, steps, openSteps);
-        steps = StepsWhileAllGoOn<kReach, false>(groups, steps, MaxRaySteps);
+        steps = StepsInTheOpen(groups, steps, openSteps);
+        steps = StepsWhileAllGoOn<kReach>(groups, steps);
       }
     }
     for (; steps < MaxRaySteps && active > 0; ++steps)
-      for (Group& g : groups) active -= Step<kReach>(g, Mask{}, false);
+      for (Group& g : groups) active -= Step<kReach>(g, nullptr);
   }
 
   template <Reach kReach>
@@ -294,7 +355,7 @@ struct Marcher {
     // the rays that go on are likely to need it and get it at once.
     int active = 0;
     for (Group& g : groups) {
-      Step<kReach>(g, start.blocked ? ~Mask{} : Mask{}, true);
+      Step<kReach>(g, &start);
       GetOfAngle(g, g.active);
       for (int lane = 0; lane < kLanes; ++lane) active += g.active[lane] != 0;
     }
@@ -359,6 +420,11 @@ RayStart StartRays(double x, double y) {
   start.outside = !CellGrid::Inside(cellX, cellY);
   start.blocked = start.outside || Map.At(cellX, cellY) != EmptyCell;
   start.openSteps = OpenSteps(cellX, cellY);
+  const auto blocks = [](std::int32_t x, std::int32_t y) { return !CellGrid::Inside(x, y) || Map.At(x, y) != EmptyCell; };
+  start.blockedAbove = blocks(cellX, cellY - 1);
+  start.blockedBelow = blocks(cellX, cellY + 1);
+  start.blockedLeft = blocks(cellX - 1, cellY);
+  start.blockedRight = blocks(cellX + 1, cellY);
   return start;
 }
 

@@ -7,7 +7,7 @@
 
 #include "render/RayMarch.h"
 
-inline constexpr int kRayBatch = 8;
+inline constexpr int kRayBatch = 12;
 
 struct RayBatch {
   int count = 0;  // lanes in use, 1 to kRayBatch
@@ -48,6 +48,8 @@ struct RayStart {
   bool usable = false;   // false: every lane is left for MarchRay
   bool outside = false;  // the start cell lies outside the grid
   bool blocked = false;  // outside, or not open floor
+  // The same for the four cells beside the start cell.
+  bool blockedAbove = false, blockedBelow = false, blockedLeft = false, blockedRight = false;
   // Every cell within this many steps of the start cell (a step being one
   // cell along either axis) lies in the grid and is open floor: each step of a
   // ray moves its cell so, and none of its first openSteps steps can end it.

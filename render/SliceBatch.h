@@ -7,7 +7,7 @@
 
 #include "render/WallColumn.h"
 
-inline constexpr int kSliceBatch = 8;
+inline constexpr int kSliceBatch = 12;
 
 struct SliceBatch {
   int count = 0;  // lanes in use, 1 to kSliceBatch
