@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/Lanes.h"
+#include "render/OpenFloorSteps.h"
 #include "render/ModRender.h"
 #include "world/World.h"
 
@@ -304,6 +305,20 @@ struct Marcher {
       horizontals[k] = Mask{};
     }
     Mask found = ~Mask{};
+    if constexpr (kLanes == 4 && kGroups == 3) {
+      OpenFloorGroup open[kGroups];
+      for (int k = 0; k < kGroups; ++k) {
+        const Group& g = groups[k];
+        open[k] = {g.edgeX, g.edgeY, g.ofComplement, g.ofAngle, g.leftward, g.up, Mask{}, Mask{}};
+      }
+      OpenFloorConstants constants{Broadcast<Lanes>(0.0), Broadcast<Lanes>(kSize), Broadcast<Lanes>(1 / kSize), found};
+      StepThroughOpenFloor(open, constants, offsetX, offsetY, endX, endY, upTo - steps);
+      found = constants.found;
+      for (int k = 0; k < kGroups; ++k) {
+        horizontal[k] = open[k].horizontal;
+        horizontals[k] = -open[k].horizontals;
+      }
+    } else {
     for (int step = steps; step < upTo; ++step) {
       for (int k = 0; k < kGroups; ++k) {
         const Group& g = groups[k];
@@ -318,6 +333,7 @@ struct Marcher {
         horizontal[k] = h.taken;
         horizontals[k] += h.taken;
       }
+    }
     }
     if (!All(found)) return steps;
     for (int k = 0; k < kGroups; ++k) {
