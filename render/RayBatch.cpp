@@ -244,6 +244,7 @@ struct Marcher {
   template <Reach kReach>
   LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps) {
     static_assert(kReach != Reach::kAnywhere);
+    if (steps >= MaxRaySteps) return steps;
     Moving m[kGroups];
     for (int k = 0; k < kGroups; ++k) {
       const Group& g = groups[k];
@@ -342,7 +343,7 @@ struct Marcher {
       g.offsetY = offsetY[k];
       g.endX = endX[k];
       g.endY = endY[k];
-      const Lanes acrossY = -__builtin_convertvector(horizontals[k], Lanes);
+      const Lanes acrossY = WholeNumbers(-horizontals[k]);
       g.cellY += g.cellStepY * acrossY;
       g.cellX += g.cellStepX * ((upTo - steps) - acrossY);
       g.horizontal = horizontal[k];
