@@ -187,9 +187,8 @@ struct Marcher {
   // Blocked() for a first step, which goes from the start cell into one of
   // the four beside it.
   LANES_INLINE static Mask BlockedBesideStart(const Group& g, const RayStart& start) {
-    const auto all = [](bool blocked) { return blocked ? ~Mask{} : Mask{}; };
-    const Mask above = all(start.blockedAbove), below = all(start.blockedBelow);
-    const Mask left = all(start.blockedLeft), right = all(start.blockedRight);
+    const Mask above = start.blockedAbove ? ~Mask{} : Mask{}, below = start.blockedBelow ? ~Mask{} : Mask{};
+    const Mask left = start.blockedLeft ? ~Mask{} : Mask{}, right = start.blockedRight ? ~Mask{} : Mask{};
     return Select(g.horizontal, Select(g.up, above, below), Select(g.right, right, left));
   }
 
@@ -352,10 +351,9 @@ struct Marcher {
     return upTo;
   }
 
-  // Every step after the first, until no lane is active.
+  // Every step from the given one on, until no lane is active.
   template <Reach kReach>
-  LANES_INLINE static void Steps(Group (&groups)[kGroups], int active, int openSteps) {
-    int steps = 1;
+  LANES_INLINE static void Steps(Group (&groups)[kGroups], int steps, int active, int openSteps) {
     if constexpr (kReach != Reach::kAnywhere) {
       if (active == kRayBatch) {
         steps = StepsInTheOpen(groups, steps, openSteps);
@@ -366,8 +364,20 @@ struct Marcher {
       for (Group& g : groups) active -= Step<kReach>(g, nullptr);
   }
 
+  LANES_INLINE static bool AllUnderWayWithTangents(const Group (&groups)[kGroups]) {
+    for (const Group& g : groups)
+      if (!All(g.active & g.haveOfAngle)) return false;
+    return true;
+  }
+
   template <Reach kReach>
   LANES_INLINE static void MarchFrom(const RayStart& start, Group (&groups)[kGroups]) {
+    // A march whose first steps cannot meet a wall starts with them, when
+    // every lane is in use and has its tangents from an earlier march.
+    if (start.openSteps > 0 && AllUnderWayWithTangents(groups)) {
+      const int steps = StepsInTheOpen(groups, 0, start.openSteps);
+      if (steps > 0) return Steps<kReach>(groups, steps, kRayBatch, start.openSteps);
+    }
     // Many rays end at their first step, often without needing tan(angle);
     // the rays that go on are likely to need it and get it at once.
     int active = 0;
@@ -376,7 +386,7 @@ struct Marcher {
       GetOfAngle(g, g.active);
       for (int lane = 0; lane < kLanes; ++lane) active += g.active[lane] != 0;
     }
-    Steps<kReach>(groups, active, start.openSteps);
+    Steps<kReach>(groups, 1, active, start.openSteps);
   }
 
   LANES_INLINE static void Finish(Group& g, const RayStart& start, RayBatch& batch, int first) {

@@ -2,11 +2,14 @@
 // cost of writing every pixel once.
 #include <algorithm>
 
+#include "app/KeyboardMotion.h"
 #include "render/Map2D.h"
+#include "render/ModRender.h"
 #include "render/View3D.h"
 #include "tools/bench/AllocationCount.h"
 #include "tools/bench/Benchmarks.h"
 #include "tools/bench/Scenes.h"
+#include "world/World.h"
 
 namespace {
 
@@ -64,6 +67,17 @@ void RegisterFrameBenchmarks() {
         Frames(state, name, room, size, [](Surface& surface) { DrawView3D(surface); });
       })->Unit(benchmark::kMicrosecond);
     }
+  }
+  // Not a target: while an arrow key turns the view, every frame's rays point
+  // elsewhere and their tangents are worked out anew.
+  for (const Room room : {Room::Start, Room::Field}) {
+    const std::string name = "FirstPerson/turning/" + std::string(RoomName(room)) + "/" + SizeName(kFrameSizes[0]);
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+      Frames(state, name, room, kFrameSizes[0], [](Surface& surface) {
+        PlayerAngle = NormaliseAngle(PlayerAngle + TurnStep());
+        DrawView3D(surface);
+      });
+    })->Unit(benchmark::kMicrosecond);
   }
   const std::string name = "Map/start/" + SizeName(kFrameSizes[0]);
   benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
