@@ -107,6 +107,11 @@ void MarchColumns(const RayStart& start, std::int32_t first, RayBatch& marches, 
 void SliceColumns(const Surface& surface, std::int32_t first, SliceBatch& slices, const bool* inside,
                   FirstPersonRay* rays, FirstPersonFrame& frame) {
   ComputeWallSliceBatch(SurfaceHeight(surface), slices);
+  // Held here: a store through one of these could otherwise be taken to
+  // change where the others point.
+  std::int32_t* const spanTop = frame.spanTop.data();
+  std::uint32_t* const spanRows = frame.spanRows.data();
+  Colour* const spanColour = frame.spanColour.data();
   for (int lane = 0; lane < slices.count; ++lane) {
     const std::int32_t column = first + lane;
     std::int32_t top = 0;
@@ -125,9 +130,9 @@ void SliceColumns(const Surface& surface, std::int32_t first, SliceBatch& slices
                  top, rows, colour);
     }
     if (column >= surface.width) continue;  // the last ray lies beyond the right edge
-    frame.spanTop[column] = top;
-    frame.spanRows[column] = rows;
-    frame.spanColour[column] = colour;
+    spanTop[column] = top;
+    spanRows[column] = rows;
+    spanColour[column] = colour;
   }
 }
 
