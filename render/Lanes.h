@@ -86,6 +86,26 @@ LANES_INLINE bool All(const Mask& m) {
   return all != 0;
 }
 
+// The number of lanes set.
+template <typename Mask>
+LANES_INLINE int Count(const Mask& m) {
+  if constexpr (kCount<Mask> == 4) {
+    int bits;
+    asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(m));
+    return __builtin_popcount(static_cast<unsigned>(bits));
+  }
+  int count = 0;
+  for (int lane = 0; lane < kCount<Mask>; ++lane) count += m[lane] != 0;
+  return count;
+}
+
+// The lanes below n (0 to 4).
+template <typename Mask>
+LANES_INLINE Mask LanesBelow(int n) {
+  if constexpr (kCount<Mask> == 4) return Mask{0, 1, 2, 3} < n;
+  else return Mask{0, 1} < n;
+}
+
 // ifTrue where the mask is set and ifFalse elsewhere. With AVX2 one blend,
 // which reads each lane's top bit; the compiler's own select first compares
 // every lane with zero, as it cannot know that a mask lane is all 0 or all 1.

@@ -115,9 +115,7 @@ struct Marcher {
     const Mask down = (g.angle >= 0) & (g.angle <= kPi);
     g.right = (g.angle <= kHalfPi) | (g.angle >= kThreeHalvesPi);
     g.leftward = ~g.right;
-    g.active = g.up ^ down;
-    for (int lane = 0; lane < kLanes; ++lane)
-      if (first + lane >= batch.count) g.active[lane] = 0;
+    g.active = (g.up ^ down) & LanesBelow<Mask>(batch.count - first);
     g.haveOfAngle = Load<Mask>(batch.haveOfAngle + first) != 0;
     g.ofAngle = g.haveOfAngle ? Load<Lanes>(batch.ofAngle + first) : Lanes{};
     g.haveOfAngle |= ~g.active;
@@ -219,7 +217,7 @@ struct Marcher {
     if (Any(hit | outOfRange)) {
       // A pass that finds no boundary leaves the point where it was.
       End(g, hit, Select(moved, endX, g.endX), Select(moved, endY, g.endY), hit);
-      for (int lane = 0; lane < kLanes; ++lane) ended += (hit[lane] | outOfRange[lane]) != 0;
+      ended = Count(hit | outOfRange);
       g.active &= ~outOfRange;
     }
     g.endX = endX;
@@ -384,7 +382,7 @@ struct Marcher {
     for (Group& g : groups) {
       Step<kReach>(g, &start);
       GetOfAngle(g, g.active);
-      for (int lane = 0; lane < kLanes; ++lane) active += g.active[lane] != 0;
+      active += Count(g.active);
     }
     Steps<kReach>(groups, 1, active, start.openSteps);
   }
