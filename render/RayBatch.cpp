@@ -33,7 +33,22 @@ bool RingOpen(std::int32_t cellX, std::int32_t cellY, std::int32_t ring) {
   return true;
 }
 
+// Whether every cell within MaxRaySteps steps of (cellX, cellY), all of them
+// in the grid, is open floor: row by row, without stopping early, which the
+// compiler turns into vector compares.
+bool DiamondOpen(std::int32_t cellX, std::int32_t cellY) {
+  bool open = true;
+  for (std::int32_t dy = -MaxRaySteps; dy <= MaxRaySteps; ++dy) {
+    const std::int32_t reach = MaxRaySteps - (dy < 0 ? -dy : dy);
+    const std::uint8_t* row = Map.Data() + (cellY + dy) * kGridSize + cellX;
+    for (std::int32_t dx = -reach; dx <= reach; ++dx) open &= row[dx] == EmptyCell;
+  }
+  return open;
+}
+
 int OpenSteps(std::int32_t cellX, std::int32_t cellY) {
+  const auto inner = [](std::int32_t cell) { return cell >= MaxRaySteps && cell < kGridSize - MaxRaySteps; };
+  if (inner(cellX) && inner(cellY) && DiamondOpen(cellX, cellY)) return MaxRaySteps;
   for (std::int32_t ring = 0; ring <= MaxRaySteps; ++ring)
     if (!RingOpen(cellX, cellY, ring)) return ring == 0 ? 0 : ring - 1;
   return MaxRaySteps;
