@@ -60,46 +60,38 @@ inline bool UseAvx2() {
 #endif
 }
 
-// Whether any or all lanes of a mask are set. The compiler has no vector form
-// of these for the generic vectors; with AVX2 each is one instruction.
+// The lanes of a mask as the bits of a number, lane 0 the lowest. The
+// compiler has no vector form of this for the generic vectors; with AVX2 it
+// is one instruction.
 template <typename Mask>
-LANES_INLINE bool Any(const Mask& m) {
+LANES_INLINE unsigned LaneBits(const Mask& m) {
   if constexpr (kCount<Mask> == 4) {
     int bits;
     asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(m));
-    return bits != 0;
+    return static_cast<unsigned>(bits);
   }
-  std::int64_t any = m[0];
-  for (int lane = 1; lane < kCount<Mask>; ++lane) any |= m[lane];
-  return any != 0;
+  unsigned bits = 0;
+  for (int lane = 0; lane < kCount<Mask>; ++lane) bits |= unsigned{m[lane] != 0} << lane;
+  return bits;
+}
+
+template <typename Mask>
+LANES_INLINE bool Any(const Mask& m) {
+  return LaneBits(m) != 0;
 }
 
 template <typename Mask>
 LANES_INLINE bool All(const Mask& m) {
-  if constexpr (kCount<Mask> == 4) {
-    int bits;
-    asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(m));
-    return bits == 0xF;
-  }
-  std::int64_t all = m[0];
-  for (int lane = 1; lane < kCount<Mask>; ++lane) all &= m[lane];
-  return all != 0;
+  return LaneBits(m) == (1u << kCount<Mask>) - 1;
 }
 
 // The number of lanes set.
 template <typename Mask>
 LANES_INLINE int Count(const Mask& m) {
-  if constexpr (kCount<Mask> == 4) {
-    int bits;
-    asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(m));
-    return __builtin_popcount(static_cast<unsigned>(bits));
-  }
-  int count = 0;
-  for (int lane = 0; lane < kCount<Mask>; ++lane) count += m[lane] != 0;
-  return count;
+  return __builtin_popcount(LaneBits(m));
 }
 
-// The lanes below n (0 to 4).
+// The lanes whose number is below n.
 template <typename Mask>
 LANES_INLINE Mask LanesBelow(int n) {
   if constexpr (kCount<Mask> == 4) return Mask{0, 1, 2, 3} < n;

@@ -21,14 +21,17 @@ enum class Reach {
   kInterior,  // from a cell at least MaxRaySteps cells inside the edge: nowhere
 };
 
+bool OpenFloor(std::int32_t cellX, std::int32_t cellY) {
+  return CellGrid::Inside(cellX, cellY) && Map.At(cellX, cellY) == EmptyCell;
+}
+
 // Whether every cell `ring` steps from (cellX, cellY), counting a step along
 // either axis, lies in the grid and is open floor.
 bool RingOpen(std::int32_t cellX, std::int32_t cellY, std::int32_t ring) {
-  const auto open = [](std::int32_t x, std::int32_t y) { return CellGrid::Inside(x, y) && Map.At(x, y) == EmptyCell; };
-  if (ring == 0) return open(cellX, cellY);
+  if (ring == 0) return OpenFloor(cellX, cellY);
   for (std::int32_t d = 0; d < ring; ++d)
-    if (!open(cellX + ring - d, cellY + d) || !open(cellX - d, cellY + ring - d) ||
-        !open(cellX - ring + d, cellY - d) || !open(cellX + d, cellY - ring + d))
+    if (!OpenFloor(cellX + ring - d, cellY + d) || !OpenFloor(cellX - d, cellY + ring - d) ||
+        !OpenFloor(cellX - ring + d, cellY - d) || !OpenFloor(cellX + d, cellY - ring + d))
       return false;
   return true;
 }
@@ -458,13 +461,12 @@ RayStart StartRays(double x, double y) {
   start.offsetY = CellOffset(y, kLoadedTileSize);
   start.usable = true;
   start.outside = !CellGrid::Inside(cellX, cellY);
-  start.blocked = start.outside || Map.At(cellX, cellY) != EmptyCell;
+  start.blocked = !OpenFloor(cellX, cellY);
   start.openSteps = OpenSteps(cellX, cellY);
-  const auto blocks = [](std::int32_t x, std::int32_t y) { return !CellGrid::Inside(x, y) || Map.At(x, y) != EmptyCell; };
-  start.blockedAbove = blocks(cellX, cellY - 1);
-  start.blockedBelow = blocks(cellX, cellY + 1);
-  start.blockedLeft = blocks(cellX - 1, cellY);
-  start.blockedRight = blocks(cellX + 1, cellY);
+  start.blockedAbove = !OpenFloor(cellX, cellY - 1);
+  start.blockedBelow = !OpenFloor(cellX, cellY + 1);
+  start.blockedLeft = !OpenFloor(cellX - 1, cellY);
+  start.blockedRight = !OpenFloor(cellX + 1, cellY);
   return start;
 }
 

@@ -50,6 +50,19 @@ void RowsDrawn(const WallSlice& slice, int height, std::int32_t& top, std::uint3
   }
 }
 
+// The rows of the slice's line are those kept for it (from firstRow on;
+// firstRow matters only where there are rows).
+template <typename Row, typename Rows>
+void ExpectRowsOf(const WallSlice& slice, int height, Row firstRow, Rows rows, const std::string& where) {
+  std::int32_t top;
+  std::uint32_t drawn;
+  RowsDrawn(slice, height, top, drawn);
+  EXPECT_EQ(rows, drawn) << where;
+  if (drawn != 0) {
+    EXPECT_EQ(firstRow, top) << where;
+  }
+}
+
 // 40 x 40 cells of floor inside walls of every kind.
 std::vector<std::string> Field() {
   std::vector<std::string> rows{std::string(42, '5')};
@@ -123,13 +136,7 @@ void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
     ASSERT_EQ(ray.slice.colour, slice.colour) << where;
     ASSERT_TRUE(Same(ray.slice.top, slice.top) && Same(ray.slice.bottom, slice.bottom)) << where;
     if (column == static_cast<std::size_t>(width)) continue;  // beyond the right edge: no rows
-    std::int32_t top;
-    std::uint32_t rows;
-    RowsDrawn(slice, height, top, rows);
-    EXPECT_EQ(frame.spanRows[column], rows) << where;
-    if (rows != 0) {
-      EXPECT_EQ(frame.spanTop[column], top) << where;
-    }
+    ExpectRowsOf(slice, height, frame.spanTop[column], frame.spanRows[column], where);
   }
 }
 
@@ -280,13 +287,7 @@ TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
         EXPECT_EQ(got.height, want.height) << where;
         EXPECT_EQ(got.colour, want.colour) << where;
         EXPECT_TRUE(Same(got.top, want.top) && Same(got.bottom, want.bottom)) << where;
-        std::int32_t top;
-        std::uint32_t rows;
-        RowsDrawn(want, height, top, rows);
-        EXPECT_EQ(batch.rows[lane], rows) << where;
-        if (rows != 0) {
-          EXPECT_EQ(batch.firstRow[lane], top) << where;
-        }
+        ExpectRowsOf(want, height, batch.firstRow[lane], batch.rows[lane], where);
       }
     }
   }
