@@ -18,19 +18,15 @@ struct WallSlice {
 // ray stopped in: the family of codes 1 to 6, half intensity for 7, grey else.
 inline Colour ShadeColour(std::int32_t shade, std::uint8_t cellCode) {
   const auto s = static_cast<std::int16_t>(shade);
-  switch (cellCode) {
-    case 1: return MakeColour(s, 0, 0);
-    case 2: return MakeColour(0, s, 0);
-    case 3: return MakeColour(0, 0, s);
-    case 4: return MakeColour(s, 0, s);
-    case 5: return MakeColour(s, s, 0);
-    case 6: return MakeColour(0, s, s);
-    case 7: {
-      const std::int16_t half = RoundToInt16(shade / 2.0);
-      return MakeColour(half, half, half);
-    }
-    default: return MakeColour(s, s, s);
+  if (cellCode == 7) {
+    const std::int16_t half = RoundToInt16(shade / 2.0);
+    return MakeColour(half, half, half);
   }
+  // MakeColour with s in the channels of the code and 0 in the others: s
+  // times 1 in each of those channels (the same modulo 2^32 for any s), looked
+  // up rather than switched on, as neighbouring columns' codes vary.
+  static constexpr Colour kChannels[8] = {0x010101, 0x000001, 0x000100, 0x010000, 0x010001, 0x000101, 0x010100, 0};
+  return static_cast<Colour>(s) * (cellCode < 7 ? kChannels[cellCode] : kChannels[0]);
 }
 
 // Raises RuntimeError on a surface of zero height (the shade is 0 / 0) and on a
