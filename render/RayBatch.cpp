@@ -135,13 +135,15 @@ struct Marcher {
     g.leftward = ~g.right;
     g.active = (g.up ^ down) & LanesBelow<Mask>(batch.count - first);
     g.haveOfAngle = Load<Mask>(batch.haveOfAngle + first) != 0;
-    g.ofAngle = g.haveOfAngle ? Load<Lanes>(batch.ofAngle + first) : Lanes{};
+    g.ofAngle = Select(g.haveOfAngle, Load<Lanes>(batch.ofAngle + first), Lanes{});
     g.haveOfAngle |= ~g.active;
     // -0.0 - offset is exactly -offset, zeros included.
-    g.edgeY = g.up ? -0.0 : kSize;
-    g.edgeX = g.right ? kSize : -0.0;
-    g.cellStepY = g.up ? -1.0 : 1.0;
-    g.cellStepX = g.right ? 1.0 : -1.0;
+    const Lanes size = Broadcast<Lanes>(kSize), minusZero = Broadcast<Lanes>(-0.0);
+    const Lanes one = Broadcast<Lanes>(1.0), minusOne = Broadcast<Lanes>(-1.0);
+    g.edgeY = Select(g.up, minusZero, size);
+    g.edgeX = Select(g.right, size, minusZero);
+    g.cellStepY = Select(g.up, minusOne, one);
+    g.cellStepX = Select(g.right, one, minusOne);
     g.endX = Broadcast<Lanes>(start.x);
     g.endY = Broadcast<Lanes>(start.y);
     g.cellX = Broadcast<Lanes>(start.cellX);
@@ -153,6 +155,13 @@ struct Marcher {
     g.resultColour = g.resultHit = g.resultMarched = Mask{};
   }
 
+  // The case colour of the boundary that each lane's last step crossed, or 0.
+  LANES_INLINE static Mask EdgeColour(const Group& g) {
+    const Mask upOrDown = Select(g.up, Mask{} + kTopEdgeColour, Mask{} + kBottomEdgeColour);
+    const Mask rightOrLeft = Select(g.right, Mask{} + kRightEdgeColour, Mask{} + kLeftEdgeColour);
+    return Select(g.horizontal, upOrDown, Select(g.vertical, rightOrLeft, Mask{}));
+  }
+
   // Keeps the state of the lanes in `ended` as their result.
   LANES_INLINE static void End(Group& g, const Mask& ended, const Lanes& endX, const Lanes& endY, const Mask& hit) {
     g.resultEndX = Select(ended, endX, g.resultEndX);
@@ -161,10 +170,7 @@ struct Marcher {
     g.resultCellY = Select(ended, g.cellY, g.resultCellY);
     g.resultOffsetX = Select(ended, g.offsetX, g.resultOffsetX);
     g.resultOffsetY = Select(ended, g.offsetY, g.resultOffsetY);
-    const Mask colour = g.horizontal ? (g.up ? Mask{} + kTopEdgeColour : Mask{} + kBottomEdgeColour)
-                        : g.vertical ? (g.right ? Mask{} + kRightEdgeColour : Mask{} + kLeftEdgeColour)
-                                     : Mask{};
-    g.resultColour = Select(ended, colour, g.resultColour);
+    g.resultColour = Select(ended, EdgeColour(g), g.resultColour);
     g.resultHit = Select(ended, hit, g.resultHit);
     g.resultMarched |= ended;
     g.active &= ~ended;
@@ -410,6 +416,21 @@ struct Marcher {
     const Mask taken = g.resultMarched | g.active;
     Store(batch.ofAngle + first, g.ofAngle);
     Store(batch.haveOfAngle + first, g.haveOfAngle & taken);
+    if (All(g.active)) {
+      // Every ray went all its steps: its result is where it is now.
+      Store(batch.endX + first, g.endX);
+      Store(batch.endY + first, g.endY);
+      Store(batch.cellX + first, g.cellX);
+      Store(batch.cellY + first, g.cellY);
+      Store(batch.offsetX + first, g.offsetX);
+      Store(batch.offsetY + first, g.offsetY);
+      Store(batch.caseColour + first, EdgeColour(g));
+      Store(batch.hit + first, Mask{});
+      Store(batch.marched + first, ~Mask{});
+      const Lanes dx = Broadcast<Lanes>(start.x) - g.endX, dy = Broadcast<Lanes>(start.y) - g.endY;
+      Store(batch.distance + first, SquareRoot(dx * dx + dy * dy));
+      return;
+    }
     if (Any(g.active)) End(g, g.active, g.endX, g.endY, Mask{});
     const Lanes dx = Broadcast<Lanes>(start.x) - g.resultEndX, dy = Broadcast<Lanes>(start.y) - g.resultEndY;
     Store(batch.distance + first, SquareRoot(dx * dx + dy * dy));
