@@ -341,21 +341,21 @@ struct Marcher {
         horizontals[k] = -open[k].horizontals;
       }
     } else {
-    for (int step = steps; step < upTo; ++step) {
-      for (int k = 0; k < kGroups; ++k) {
-        const Group& g = groups[k];
-        const Crossing h = TopOrBottom(g, offsetX[k], offsetY[k]);
-        const Crossing v = LeftOrRight(g, offsetX[k], offsetY[k], Mask{});
-        found &= h.taken | v.taken;
-        // Both sums are under way before the test that picks one is done.
-        endX[k] = Select(h.taken, endX[k] + h.stepX, endX[k] + v.stepX);
-        endY[k] = Select(h.taken, endY[k] + h.stepY, endY[k] + v.stepY);
-        offsetX[k] = OffsetFrom(RemainderOfRounded(endX[k]), ~h.taken & g.leftward);
-        offsetY[k] = OffsetFrom(RemainderOfRounded(endY[k]), h.taken & g.up);
-        horizontal[k] = h.taken;
-        horizontals[k] += h.taken;
+      for (int step = steps; step < upTo; ++step) {
+        for (int k = 0; k < kGroups; ++k) {
+          const Group& g = groups[k];
+          const Crossing h = TopOrBottom(g, offsetX[k], offsetY[k]);
+          const Crossing v = LeftOrRight(g, offsetX[k], offsetY[k], Mask{});
+          found &= h.taken | v.taken;
+          // Both sums are under way before the test that picks one is done.
+          endX[k] = Select(h.taken, endX[k] + h.stepX, endX[k] + v.stepX);
+          endY[k] = Select(h.taken, endY[k] + h.stepY, endY[k] + v.stepY);
+          offsetX[k] = OffsetFrom(RemainderOfRounded(endX[k]), ~h.taken & g.leftward);
+          offsetY[k] = OffsetFrom(RemainderOfRounded(endY[k]), h.taken & g.up);
+          horizontal[k] = h.taken;
+          horizontals[k] += h.taken;
+        }
       }
-    }
     }
     if (!All(found)) return steps;
     for (int k = 0; k < kGroups; ++k) {
