@@ -175,40 +175,80 @@ struct RowPlaces {
   }
 };
 
-// Sorts the two ends of every span by row (a counting sort), so that each row
-// finds the columns that change there without looking at the others.
+// Groups neighbouring columns with the same span into runs: the same rows
+// and colour (a slice's height decides its shade, so neighbours often agree).
+// A run begins and ends its spans together, as one change each.
+std::size_t FindRuns(FirstPersonFrame& frame, int width) {
+  frame.runColumn.resize(static_cast<std::size_t>(width));
+  frame.runWidth.resize(static_cast<std::size_t>(width));
+  const std::int32_t* top = frame.spanTop.data();
+  const std::uint32_t* rows = frame.spanRows.data();
+  const Colour* colour = frame.spanColour.data();
+  std::size_t runs = 0;
+  for (int x = 0; x < width;) {
+    if (rows[x] == 0) {
+      ++x;
+      continue;
+    }
+    int next = x + 1;
+    while (next < width && top[next] == top[x] && rows[next] == rows[x] && colour[next] == colour[x]) ++next;
+    frame.runColumn[runs] = static_cast<std::uint32_t>(x);
+    frame.runWidth[runs] = static_cast<std::uint32_t>(next - x);
+    ++runs;
+    x = next;
+  }
+  return runs;
+}
+
+// Sorts the two ends of every run's spans by row (a counting sort), so that
+// each row finds the columns that change there without looking at the others.
 void SortChanges(FirstPersonFrame& frame, int width, int height) {
+  const std::size_t runs = FindRuns(frame, width);
   std::vector<std::uint32_t>& first = frame.changeFirst;
   first.assign(static_cast<std::size_t>(height) + 2, 0);
-  frame.changeColumn.resize(2 * static_cast<std::size_t>(width));
-  frame.changeColour.resize(2 * static_cast<std::size_t>(width));
-  const auto end = [&frame](int x) { return static_cast<std::int64_t>(frame.spanTop[x]) + frame.spanRows[x]; };
+  // Sized for the most changes a surface of this width can have, so that
+  // frames with more runs than the last allocate nothing.
+  const std::size_t most = 2 * static_cast<std::size_t>(width);
+  frame.changeColumn.resize(most);
+  frame.changeWidth.resize(most);
+  frame.changeColour.resize(most);
+  frame.changeColoured.resize(most);
+  const std::uint32_t* runColumn = frame.runColumn.data();
+  const auto top = [&frame, runColumn](std::size_t r) { return frame.spanTop[runColumn[r]]; };
+  const auto end = [&frame, runColumn](std::size_t r) {
+    return static_cast<std::int64_t>(frame.spanTop[runColumn[r]]) + frame.spanRows[runColumn[r]];
+  };
   // Counted at index row + 2, so that after the prefix sums first[row + 1] is
   // where the row's changes go and, once placed, where the next row's begin.
   RowTally tops{first.data() + 2}, ends{first.data() + 2};
-  for (int x = 0; x < width; ++x) {
-    if (frame.spanRows[x] == 0) continue;
-    tops.Add(frame.spanTop[x]);
-    if (end(x) < height) ends.Add(end(x));
+  for (std::size_t r = 0; r < runs; ++r) {
+    tops.Add(top(r));
+    if (end(r) < height) ends.Add(end(r));
   }
   tops.Flush();
   ends.Flush();
   for (std::size_t y = 2; y < first.size(); ++y) first[y] += first[y - 1];
   // Tops and ends in turn, as a top and an end may fall in the same row.
+  const auto place = [&frame](std::uint32_t k, std::uint32_t column, std::uint32_t columns, Colour colour,
+                              std::int32_t coloured) {
+    frame.changeColumn[k] = column;
+    frame.changeWidth[k] = columns;
+    frame.changeColour[k] = colour;
+    frame.changeColoured[k] = coloured;
+  };
   RowPlaces places{first.data() + 1};
-  for (int x = 0; x < width; ++x) {
-    if (frame.spanRows[x] == 0) continue;
-    const std::uint32_t k = places.Take(frame.spanTop[x]);
-    frame.changeColumn[k] = static_cast<std::uint32_t>(x);
-    frame.changeColour[k] = frame.spanColour[x];
+  for (std::size_t r = 0; r < runs; ++r) {
+    const Colour colour = frame.spanColour[runColumn[r]];
+    const auto columns = static_cast<std::int32_t>(frame.runWidth[r]);
+    place(places.Take(top(r)), runColumn[r], frame.runWidth[r], colour, colour != kBackground ? columns : 0);
   }
   places.Flush();
   places = RowPlaces{first.data() + 1};
-  for (int x = 0; x < width; ++x) {
-    if (frame.spanRows[x] == 0 || end(x) >= height) continue;
-    const std::uint32_t k = places.Take(end(x));
-    frame.changeColumn[k] = static_cast<std::uint32_t>(x);
-    frame.changeColour[k] = kBackground;
+  for (std::size_t r = 0; r < runs; ++r) {
+    if (end(r) >= height) continue;
+    const Colour colour = frame.spanColour[runColumn[r]];
+    const auto columns = static_cast<std::int32_t>(frame.runWidth[r]);
+    place(places.Take(end(r)), runColumn[r], frame.runWidth[r], kBackground, colour != kBackground ? -columns : 0);
   }
   places.Flush();
 }
@@ -253,9 +293,8 @@ void FillRows(Surface& surface, FirstPersonFrame& frame) {
   int blankFrom = 0;  // the first row of the run of blank rows not yet cleared
   for (int y = 0; y < height;) {
     for (std::uint32_t k = changeFirst[y]; k < changeFirst[y + 1]; ++k) {
-      Colour& pixel = row[frame.changeColumn[k]];
-      coloured += (frame.changeColour[k] != kBackground) - (pixel != kBackground);
-      pixel = frame.changeColour[k];
+      std::fill_n(row + frame.changeColumn[k], frame.changeWidth[k], frame.changeColour[k]);
+      coloured += frame.changeColoured[k];
     }
     if (coloured == 0) {
       ++y;
