@@ -1,5 +1,6 @@
 #include "render/RayBatch.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -36,17 +37,35 @@ bool RingOpen(std::int32_t cellX, std::int32_t cellY, std::int32_t ring) {
   return true;
 }
 
+constexpr std::int32_t kSquareSide = 2 * MaxRaySteps + 1;
+
+// For each reach r, 0xFF at the cells of a row of the square around a cell
+// (kSquareSide of them, the middle one the cell's) that lie within r of it.
+constexpr auto kReachBytes = [] {
+  std::array<std::array<std::uint8_t, kSquareSide>, MaxRaySteps + 1> bytes{};
+  for (std::int32_t reach = 0; reach <= MaxRaySteps; ++reach)
+    for (std::int32_t dx = -reach; dx <= reach; ++dx) bytes[reach][dx + MaxRaySteps] = 0xFF;
+  return bytes;
+}();
+
 // Whether every cell within MaxRaySteps steps of (cellX, cellY), all of them
-// in the grid, is open floor: row by row, without stopping early, which the
-// compiler turns into vector compares.
+// in the grid, is open floor: the rows of the square around it in 8-byte
+// words, the cells beyond each row's reach counted as open.
 bool DiamondOpen(std::int32_t cellX, std::int32_t cellY) {
-  bool open = true;
+  constexpr std::uint64_t kOpenBytes = 0x0101010101010101ull * EmptyCell;
+  std::uint64_t closed = 0;
   for (std::int32_t dy = -MaxRaySteps; dy <= MaxRaySteps; ++dy) {
-    const std::int32_t reach = MaxRaySteps - (dy < 0 ? -dy : dy);
-    const std::uint8_t* row = Map.Data() + (cellY + dy) * kGridSize + cellX;
-    for (std::int32_t dx = -reach; dx <= reach; ++dx) open &= row[dx] == EmptyCell;
+    const std::uint8_t* row = Map.Data() + (cellY + dy) * kGridSize + cellX - MaxRaySteps;
+    const std::uint8_t* reach = kReachBytes[MaxRaySteps - (dy < 0 ? -dy : dy)].data();
+    // The last word ends with the row's last cell, overlapping the one before.
+    for (const std::int32_t from : {0, 8, 16, kSquareSide - 16, kSquareSide - 8}) {
+      std::uint64_t word, inReach;
+      std::memcpy(&word, row + from, sizeof word);
+      std::memcpy(&inReach, reach + from, sizeof inReach);
+      closed |= (word ^ kOpenBytes) & inReach;
+    }
   }
-  return open;
+  return closed == 0;
 }
 
 int OpenSteps(std::int32_t cellX, std::int32_t cellY) {
