@@ -437,31 +437,33 @@ struct Marcher {
     Store(batch.haveOfAngle + first, g.haveOfAngle & taken);
     if (All(g.active)) {
       // Every ray went all its steps: its result is where it is now.
-      Store(batch.endX + first, g.endX);
-      Store(batch.endY + first, g.endY);
-      Store(batch.cellX + first, g.cellX);
-      Store(batch.cellY + first, g.cellY);
-      Store(batch.offsetX + first, g.offsetX);
-      Store(batch.offsetY + first, g.offsetY);
-      Store(batch.caseColour + first, EdgeColour(g));
-      Store(batch.hit + first, Mask{});
-      Store(batch.marched + first, ~Mask{});
-      const Lanes dx = Broadcast<Lanes>(start.x) - g.endX, dy = Broadcast<Lanes>(start.y) - g.endY;
-      Store(batch.distance + first, SquareRoot(dx * dx + dy * dy));
+      StoreResult(batch, first, start, g.endX, g.endY, g.cellX, g.cellY, g.offsetX, g.offsetY, EdgeColour(g), Mask{},
+                  ~Mask{});
       return;
     }
     if (Any(g.active)) End(g, g.active, g.endX, g.endY, Mask{});
-    const Lanes dx = Broadcast<Lanes>(start.x) - g.resultEndX, dy = Broadcast<Lanes>(start.y) - g.resultEndY;
+    StoreResult(batch, first, start, g.resultEndX, g.resultEndY, g.resultCellX, g.resultCellY, g.resultOffsetX,
+                g.resultOffsetY, g.resultColour, g.resultHit, g.resultMarched);
+  }
+
+  // A group's results, field by field of MarchResult, and the distance from
+  // the start to each end point. (Taken field by field: a record of them
+  // would be copied through memory on the way.)
+  LANES_INLINE static void StoreResult(RayBatch& batch, int first, const RayStart& start, const Lanes& endX,
+                                       const Lanes& endY, const Lanes& cellX, const Lanes& cellY,
+                                       const Lanes& offsetX, const Lanes& offsetY, const Mask& colour,
+                                       const Mask& hit, const Mask& marched) {
+    const Lanes dx = Broadcast<Lanes>(start.x) - endX, dy = Broadcast<Lanes>(start.y) - endY;
     Store(batch.distance + first, SquareRoot(dx * dx + dy * dy));
-    Store(batch.endX + first, g.resultEndX);
-    Store(batch.endY + first, g.resultEndY);
-    Store(batch.cellX + first, g.resultCellX);
-    Store(batch.cellY + first, g.resultCellY);
-    Store(batch.offsetX + first, g.resultOffsetX);
-    Store(batch.offsetY + first, g.resultOffsetY);
-    Store(batch.caseColour + first, g.resultColour);
-    Store(batch.hit + first, g.resultHit);
-    Store(batch.marched + first, g.resultMarched);
+    Store(batch.endX + first, endX);
+    Store(batch.endY + first, endY);
+    Store(batch.cellX + first, cellX);
+    Store(batch.cellY + first, cellY);
+    Store(batch.offsetX + first, offsetX);
+    Store(batch.offsetY + first, offsetY);
+    Store(batch.caseColour + first, colour);
+    Store(batch.hit + first, hit);
+    Store(batch.marched + first, marched);
   }
 
   LANES_INLINE static void March(const RayStart& start, RayBatch& batch) {
