@@ -18,6 +18,8 @@ class SdlWindow : public Window, public ProgramBackend {
   // can be opened, says so on standard error in one line and exits with 1.
   static std::unique_ptr<SdlWindow> Open(const std::string& caption, int innerWidth, int innerHeight);
   ~SdlWindow() override;
+  // The window's icon from a PNG file; a file that cannot be read leaves the icon as it was.
+  void SetIcon(const std::string& pngPath);
 
   float WindowInnerWidth() const override;
   float WindowInnerHeight() const override;
