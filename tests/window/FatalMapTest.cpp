@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
-#include <thread>
 
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowFixture.h"
@@ -83,22 +82,7 @@ const FatalCase kCases[] = {
      .unprivileged = true},
 };
 
-class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<FatalCase> {
- protected:
-  // Return on the box, again if the first one came before the box took the focus.
-  std::optional<int> DismissBox(XWindowId box) {
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 3 && !status; ++attempt) {
-      for (int wait = 0; wait < 50 && !x.Viewable(box); ++wait) std::this_thread::sleep_for(Millis(20));
-      x.Focus(box);
-      x.Press(Key::Return);
-      std::this_thread::sleep_for(Millis(50));
-      x.Release(Key::Return);
-      status = program->process().WaitForExit(Millis(1000));
-    }
-    return status;
-  }
-};
+class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<FatalCase> {};
 
 TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
   const FatalCase& c = GetParam();
@@ -121,7 +105,7 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
   const XWindowId box = program->WaitForErrorBox();
   ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
   EXPECT_TRUE(program->process().Running()) << "the program ended before the box was dismissed";
-  EXPECT_EQ(DismissBox(box), 1);
+  EXPECT_EQ(program->DismissErrorBox(box), 1);
   const std::string message = std::string(c.message) + (c.withPath ? folder.MapPath() : "");
   EXPECT_EQ(program->Stderr(), message + "\n");
 }

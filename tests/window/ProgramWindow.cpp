@@ -21,10 +21,13 @@ bool PollUntil(Millis timeout, Done done) {
 
 }  // namespace
 
-ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged)
+ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged,
+                             const std::vector<std::string>& args, const std::string& cwd)
     : x_(x), stderrPath_(folder.Scratch("stderr.txt")) {
   ChildOptions options;
   options.program = folder.Program();
+  options.args = args;
+  options.cwd = cwd;
   options.env = {{"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
   options.unprivileged = unprivileged;
   options.stderrPath = stderrPath_;
@@ -107,6 +110,19 @@ XWindowId ProgramWindow::WaitForErrorBox(Millis timeout) {
   XWindowId box = 0;
   PollUntil(timeout, [&] { return (box = x_.FindTransient(window(), kErrorTitle)) != 0; });
   return box;
+}
+
+std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box) {
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 3 && !status; ++attempt) {
+    for (int wait = 0; wait < 50 && !x_.Viewable(box); ++wait) std::this_thread::sleep_for(Millis(20));
+    x_.Focus(box);
+    x_.Press(Key::Return);
+    std::this_thread::sleep_for(Millis(50));
+    x_.Release(Key::Return);
+    status = process_->WaitForExit(Millis(1000));
+  }
+  return status;
 }
 
 void ProgramWindow::HoldAll(const std::vector<Key>& keys, Millis time) {

@@ -24,8 +24,10 @@ inline constexpr Millis kHold{200};
 
 class ProgramWindow {
  public:
-  // Starts the program; window() stays 0 when no window shows in time.
-  ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged = false);
+  // Starts the program with the given arguments, in the given working
+  // directory ("" for the test's own); window() stays 0 when no window shows in time.
+  ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged = false,
+                const std::vector<std::string>& args = {}, const std::string& cwd = "");
 
   // The program's main window, found again if the one found before is gone.
   XWindowId window();
@@ -44,6 +46,9 @@ class ProgramWindow {
   Image WaitForStill(Millis timeout = kPictureTimeout);
   // Waits for the window's error box; 0 when none shows in time.
   XWindowId WaitForErrorBox(Millis timeout = kPictureTimeout);
+  // Presses Return on the box, again if the first one came before the box took
+  // the focus; the program's exit status once it has ended.
+  std::optional<int> DismissErrorBox(XWindowId box);
 
   // Key down, a pause, key up, with the focus given to the window first.
   void Hold(Key key, Millis time = kHold) { HoldAll({key}, time); }
