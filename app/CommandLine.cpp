@@ -4,9 +4,9 @@ const char* const kProgramUsage =
     "usage: raycaster [MAP]\n"
     "       raycaster --help | --version\n";
 
-const char* const kProgramHelp =
-    "usage: raycaster [MAP]\n"
-    "       raycaster --help | --version\n"
+namespace {
+
+const char* const kHelpAfterUsage =
     "\n"
     "A first-person walk through a grid of walls, in a window.\n"
     "\n"
@@ -28,6 +28,10 @@ const char* const kProgramHelp =
     "Options:\n"
     "  --help        shows this text and exits\n"
     "  --version     shows the version and exits\n";
+
+}  // namespace
+
+std::string ProgramHelp() { return std::string(kProgramUsage) + kHelpAfterUsage; }
 
 std::string ProgramVersion() { return std::string("raycaster ") + RAYCASTER_VERSION + "\n"; }
 

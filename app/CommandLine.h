@@ -17,6 +17,7 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 extern const char* const kProgramUsage;
-extern const char* const kProgramHelp;
+// The usage, then the map lookup, the keys and the options.
+std::string ProgramHelp();
 // "raycaster VERSION" and a line end.
 std::string ProgramVersion();

@@ -8,9 +8,11 @@
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine({argv + 1, argv + argc});
   switch (line.action) {
-    case CommandLine::Action::Help: std::fputs(kProgramHelp, stdout); return 0;
+    case CommandLine::Action::Help: std::fputs(ProgramHelp().c_str(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(ProgramVersion().c_str(), stdout); return 0;
-    case CommandLine::Action::Wrong: std::fprintf(stderr, "raycaster: %s\n%s", line.error.c_str(), kProgramUsage); return 2;
+    case CommandLine::Action::Wrong:
+      std::fprintf(stderr, "raycaster: %s\n%s", line.error.c_str(), kProgramUsage);
+      return 2;
     case CommandLine::Action::Run: break;
   }
   auto window = SdlWindow::Open("Tolvar's  raycaster", 503, 380);

@@ -69,7 +69,7 @@ struct RunCase {
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
 const RunCase kRunCases[] = {
-    {"Help", {"--help"}, 0, kProgramHelp, ""},
+    {"Help", {"--help"}, 0, ProgramHelp(), ""},
     {"Version", {"--version"}, 0, "raycaster " RAYCASTER_VERSION "\n", ""},
     {"UnknownOption", {"--fullscreen"}, 2, "", std::string("raycaster: unknown option --fullscreen\n") + kProgramUsage},
     {"TwoMaps", {"a", "b"}, 2, "", std::string("raycaster: one map at a time: a and b\n") + kProgramUsage},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramCommandLineTest, testing::ValuesIn(kRunCa
 
 TEST(ProgramHelpTest, NamesEveryKeyAndTheMapLookup) {
   for (const char* part : {"Left, Right", "Up, Down", "Space", "Enter", "F11", "data/map1.txt", "working directory"})
-    EXPECT_NE(std::string(kProgramHelp).find(part), std::string::npos) << part;
+    EXPECT_NE(ProgramHelp().find(part), std::string::npos) << part;
 }
 
 }  // namespace
