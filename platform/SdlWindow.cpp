@@ -65,8 +65,13 @@ SDL_Scancode ScancodeOf(int virtualKey) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight,
+                                           Presenter presenter) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Without a GPU, SDL's accelerated window surface rasterises on the processor
+  // with many threads; the plain one is a shared-memory image on X11. At default
+  // priority, so that SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!std::getenv("SDL_VIDEODRIVER")) {
     // Try only the display the environment names, so that a failure is one clear line.
@@ -83,8 +88,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
   self->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, innerWidth,
                                    innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!self->window_) NoWindow(SDL_GetError());
-  self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
-  if (!self->renderer_) NoWindow(SDL_GetError());
+  if (presenter == Presenter::StreamingTexture) {
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
+    if (!self->renderer_) NoWindow(SDL_GetError());
+  }
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -102,7 +109,9 @@ void SdlWindow::Close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  SDL_Quit();
+  // Only this window's hold on the display: a benchmark keeps its connection
+  // open from one window to the next.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 float SdlWindow::WindowInnerWidth() const {
@@ -151,6 +160,7 @@ void SdlWindow::DeliverEvents() {
         }
         break;
       case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullScreen();
         if (const int code = KeyCode(event.key.keysym.sym); code >= 0) {
           std::int16_t typed = static_cast<std::int16_t>(code);
           events_->KeyPress(typed);
@@ -165,25 +175,10 @@ void SdlWindow::DeliverEvents() {
   }
 }
 
-void SdlWindow::Present() {
-  const Surface& surface = *surface_;
-  if (surface.width != textureWidth_ || surface.height != textureHeight_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (surface.width > 0 && surface.height > 0)
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, surface.width,
-                                   surface.height);
-    textureWidth_ = texture_ ? surface.width : 0;
-    textureHeight_ = texture_ ? surface.height : 0;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    SDL_UpdateTexture(texture_, nullptr, surface.pixels.data(), surface.width * static_cast<int>(sizeof(Colour)));
-    const SDL_Rect where{0, 0, surface.width, surface.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
-  }
-  SDL_RenderPresent(renderer_);
+// The surface follows through the Resize of the size change this makes.
+void SdlWindow::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::ShowErrorBox(const std::string& message, const std::string& title) {
@@ -195,6 +190,7 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
 
 void SdlWindow::EndProgram(int status) {
   Close();
+  SDL_Quit();
   std::fflush(nullptr);
   std::exit(status);
 }
