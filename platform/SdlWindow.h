@@ -46,6 +46,12 @@ class SdlWindow : public Window, public ProgramBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // Placed over the whole display by F11 where full screen is not granted, and
+  // the place it had before.
+  bool placedOver_ = false;
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+  } windowed_;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   std::chrono::steady_clock::time_point lastTick_ = std::chrono::steady_clock::now();
