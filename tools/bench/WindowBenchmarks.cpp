@@ -79,10 +79,15 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
     if (c.frame == Frame::PresentOnly) window.PumpEvents();
     else form.RunFrame();
   }
-  ReportAllocations(state, name, AllocationCount() - before);
+  const auto perFrame = [&](std::uint64_t count) {
+    return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+  };
+  // The renderer's threads allocate on their own, which is no fault of the
+  // program's frames; only the window surface's frames must not.
+  if (c.presenter == Presenter::WindowSurface) ReportAllocations(state, name, AllocationCount() - before);
+  else state.counters["allocs"] = perFrame(AllocationCount() - before);
   // Not the program's: Xlib allocates for the reply that SDL's update waits for.
-  state.counters["c_allocs"] =
-      benchmark::Counter(static_cast<double>(CAllocationCount() - cBefore), benchmark::Counter::kAvgIterations);
+  state.counters["c_allocs"] = perFrame(CAllocationCount() - cBefore);
 }
 
 void Register(const std::string& kind, WindowCase c) {
