@@ -22,7 +22,7 @@ const char* const kHelpAfterUsage =
     "  Up, Down      walk forward, back\n"
     "  Space         switch between the first-person view and the top-down map\n"
     "  Enter         reload the map and face up the map again\n"
-    "  F11           switch between the window and the full screen\n"
+    "  F11           switch the window between its size and the full screen\n"
     "Closing the window ends the program.\n"
     "\n"
     "Options:\n"

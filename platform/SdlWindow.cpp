@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/FullScreen.h"
 
 namespace {
 
@@ -65,8 +68,13 @@ SDL_Scancode ScancodeOf(int virtualKey) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight,
+                                           Presenter presenter) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Without a GPU, SDL's accelerated window surface rasterises on the processor
+  // with many threads; the plain one is a shared-memory image on X11. At default
+  // priority, so that SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!std::getenv("SDL_VIDEODRIVER")) {
     // Try only the display the environment names, so that a failure is one clear line.
@@ -83,8 +91,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
   self->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, innerWidth,
                                    innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!self->window_) NoWindow(SDL_GetError());
-  self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
-  if (!self->renderer_) NoWindow(SDL_GetError());
+  if (presenter == Presenter::StreamingTexture) {
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
+    if (!self->renderer_) NoWindow(SDL_GetError());
+  }
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -102,7 +112,9 @@ void SdlWindow::Close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  SDL_Quit();
+  // Only this window's hold on the display: a benchmark keeps its connection
+  // open from one window to the next.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 float SdlWindow::WindowInnerWidth() const {
@@ -151,6 +163,7 @@ void SdlWindow::DeliverEvents() {
         }
         break;
       case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullScreen();
         if (const int code = KeyCode(event.key.keysym.sym); code >= 0) {
           std::int16_t typed = static_cast<std::int16_t>(code);
           events_->KeyPress(typed);
@@ -165,25 +178,24 @@ void SdlWindow::DeliverEvents() {
   }
 }
 
-void SdlWindow::Present() {
-  const Surface& surface = *surface_;
-  if (surface.width != textureWidth_ || surface.height != textureHeight_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (surface.width > 0 && surface.height > 0)
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, surface.width,
-                                   surface.height);
-    textureWidth_ = texture_ ? surface.width : 0;
-    textureHeight_ = texture_ ? surface.height : 0;
+// The surface follows through the Resize of the size change this makes. Where
+// nobody grants full screen, the window is placed over the whole display.
+void SdlWindow::ToggleFullScreen() {
+  if (placedOver_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    placedOver_ = false;
+  } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (FullScreenGranted(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (SDL_Rect display{}; SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    placedOver_ = true;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    SDL_UpdateTexture(texture_, nullptr, surface.pixels.data(), surface.width * static_cast<int>(sizeof(Colour)));
-    const SDL_Rect where{0, 0, surface.width, surface.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
-  }
-  SDL_RenderPresent(renderer_);
 }
 
 void SdlWindow::ShowErrorBox(const std::string& message, const std::string& title) {
@@ -195,6 +207,7 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
 
 void SdlWindow::EndProgram(int status) {
   Close();
+  SDL_Quit();
   std::fflush(nullptr);
   std::exit(status);
 }

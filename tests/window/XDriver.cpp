@@ -32,6 +32,7 @@ KeySym SymOf(Key key) {
     case Key::Down: return XK_Down;
     case Key::Space: return XK_space;
     case Key::Return: return XK_Return;
+    case Key::F11: return XK_F11;
   }
   return NoSymbol;
 }

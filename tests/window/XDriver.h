@@ -15,7 +15,7 @@ struct _XDisplay;
 
 using XWindowId = unsigned long;
 
-enum class Key { Left, Right, Up, Down, Space, Return };
+enum class Key { Left, Right, Up, Down, Space, Return, F11 };
 
 struct WindowSize {
   int width = 0;
