@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ErrorBox.h"
+
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(20);
@@ -190,7 +192,13 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
   // The box takes C strings: a NUL in the message is shown as the NUL symbol.
   std::string shown;
   for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_) == 0) return;
+  // The system box needs what a desktop may lack (X core fonts, a dialog
+  // program under Wayland); the program's own needs only its window and font.
+  const std::string systemWhy = SDL_GetError();
+  std::string ownWhy;
+  if (ShowOwnErrorBox(shown, title, window_, ownWhy)) return;
+  std::fprintf(stderr, "raycaster: cannot show the error box (%s; %s)\n", systemWhy.c_str(), ownWhy.c_str());
 }
 
 void SdlWindow::EndProgram(int status) {
