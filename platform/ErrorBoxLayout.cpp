@@ -124,6 +124,10 @@ std::vector<std::string> WrapText(std::string_view text, int maxWidth, const Mea
   return lines;
 }
 
+BoxRect OkButtonOf(int boxWidth, int boxHeight) {
+  return {boxWidth - kMargin - kButtonWidth, boxHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight};
+}
+
 ErrorBoxLayout LayOutErrorBox(std::string_view message, int lineHeight, const MeasureText& measure) {
   ErrorBoxLayout box;
   box.width = kBoxWidth;
@@ -138,8 +142,8 @@ ErrorBoxLayout LayOutErrorBox(std::string_view message, int lineHeight, const Me
   }
   box.text.height = static_cast<int>(box.lines.size()) * lineHeight;
   const int content = std::max(box.icon.y + box.icon.height, box.text.y + box.text.height);
-  box.ok = {kBoxWidth - kMargin - kButtonWidth, content + 2 * kMargin, kButtonWidth, kButtonHeight};
-  box.height = box.ok.y + box.ok.height + kMargin;
+  box.height = content + 2 * kMargin + kButtonHeight + kMargin;
+  box.ok = OkButtonOf(box.width, box.height);
   return box;
 }
 

@@ -36,6 +36,9 @@ struct ErrorBoxLayout {
 // feed a line ends at; a line holds at least one character.
 std::vector<std::string> WrapText(std::string_view text, int maxWidth, const MeasureText& measure);
 
+// The OK button sits in the bottom right corner of a box of this size.
+BoxRect OkButtonOf(int boxWidth, int boxHeight);
+
 // A box of fixed width, as tall as its lines need, up to a limit: lines past
 // the last that fits end in an ellipsis.
 ErrorBoxLayout LayOutErrorBox(std::string_view message, int lineHeight, const MeasureText& measure);

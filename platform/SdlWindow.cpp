@@ -198,7 +198,8 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
   const std::string systemWhy = SDL_GetError();
   std::string ownWhy;
   if (ShowOwnErrorBox(shown, title, window_, ownWhy)) return;
-  std::fprintf(stderr, "raycaster: cannot show the error box (%s; %s)\n", systemWhy.c_str(), ownWhy.c_str());
+  std::fprintf(stderr, "raycaster: cannot show the error box (system box: %s; own box: %s)\n", systemWhy.c_str(),
+               ownWhy.c_str());
 }
 
 void SdlWindow::EndProgram(int status) {

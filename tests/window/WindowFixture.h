@@ -25,16 +25,29 @@ inline const std::string kPillarRoom = CrLf({
     "1111111111111",
 });
 
+// A display whose server has only its built-in fonts (Xvfb -fp built-ins, as
+// test.sh starts one), where the system's error box cannot be drawn and the
+// program must show its own; empty when none is named.
+inline constexpr const char* kBuiltinFontsVariable = "RAYCASTER_BUILTIN_FONTS_DISPLAY";
+inline std::string BuiltinFontsDisplay() {
+  const char* display = std::getenv(kBuiltinFontsVariable);
+  return display ? display : "";
+}
+
 class WindowFixture : public ::testing::Test {
  protected:
+  explicit WindowFixture(const std::string& display = XDriver::DisplayFromEnvironment()) : x(display) {}
+
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
-    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << display;
+    if (x.DisplayName().empty())
+      GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
+    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << x.DisplayName();
   }
 
   // Starts the program on the map now in the folder and waits for its window.
-  void Start(bool unprivileged = false) { program = std::make_unique<ProgramWindow>(x, folder, unprivileged); }
+  void Start(bool unprivileged = false, const ChildEnv& env = {}) {
+    program = std::make_unique<ProgramWindow>(x, folder, unprivileged, env);
+  }
 
   XDriver x;
   ProgramFolder folder;
