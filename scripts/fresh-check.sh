@@ -21,9 +21,24 @@ die() {
   exit 2
 }
 
+# Every process still running inside the root: started by this script, but
+# perhaps in process groups of their own (the tests start programs so).
+processes_in_root() {
+  local entry
+  for entry in /proc/[0-9]*; do
+    [ "$(readlink "$entry/root" 2>/dev/null)" = "$root" ] && echo "${entry#/proc/}"
+  done
+}
+
 cleanup() {
   local pid i
   for pid in "${children[@]}"; do kill -- "-$pid" 2>/dev/null; done
+  if [ -n "$root" ]; then
+    for signal in TERM KILL; do
+      for pid in $(processes_in_root); do kill "-$signal" "$pid" 2>/dev/null; done
+      for _ in $(seq 20); do [ -z "$(processes_in_root)" ] && break; sleep 0.1; done
+    done
+  fi
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}"
   done
@@ -40,11 +55,10 @@ mount_in_root() {
   mount --make-private "$target"
 }
 
-# Runs a command in the root as its root user, with a clean environment.
-in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 TERM=dumb "$@"
-}
+# Commands in the root run as its root user, with a clean environment.
+root_env=(/usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  LANG=C.UTF-8 TERM=dumb)
+in_root() { chroot "$root" "${root_env[@]}" "$@"; }
 
 # The machine's own apt sources, so that the root is made from the same mirror.
 mirror_args() {
@@ -79,23 +93,36 @@ clone_repository() {
     git -C "$root/src" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)" || die "cannot clone $repo"
 }
 
-# Starts a private Xvfb in the root and prints its display; its process group
-# ends with the script.
+# Starts a private Xvfb in the root and sets display to it; it ends with the script.
+display=""
 start_display() {
   local file=$root/tmp/display.$RANDOM
   setsid chroot "$root" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   children+=($!)
   for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
-  [ -s "$file" ] && echo ":$(head -n1 "$file")"
+  [ -s "$file" ] && display=":$(head -n1 "$file")"
+}
+
+# Runs a shell command in the root, in a process group of its own, with its
+# output going to a log file and to the terminal; returns its status.
+run_logged() {
+  local command=$1 log=$2 pid status
+  : >"$log"
+  setsid chroot "$root" "${root_env[@]}" sh -c "$command" >"$log" 2>&1 &
+  pid=$!
+  children+=("$pid")
+  tail -n +1 -f --pid="$pid" "$log"
+  wait "$pid"
+  status=$?
+  return "$status"
 }
 
 # Runs a shell command in the root under a display of its own until a window
 # captioned $caption shows (within timeout seconds); the command is then ended.
 window_appears() {
-  local command=$1 timeout=$2 display pid shown=1
-  display=$(start_display) || { echo "no Xvfb in the root"; return 1; }
-  setsid chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    DISPLAY="$display" sh -c "$command" &
+  local command=$1 timeout=$2 pid shown=1
+  start_display || { echo "no Xvfb in the root"; return 1; }
+  setsid chroot "$root" "${root_env[@]}" DISPLAY="$display" sh -c "$command" &
   pid=$!
   children+=("$pid")
   for _ in $(seq "$timeout"); do
@@ -113,10 +140,10 @@ window_appears() {
 summary="no summary line"
 
 check_test_sh() {
-  local log=$root/tmp/test.log
+  local log=$work/test.log status
   echo "== ./test.sh in the root"
-  in_root sh -c 'cd /src && ./test.sh' 2>&1 | tee "$log"
-  local status=${PIPESTATUS[0]}
+  run_logged 'cd /src && timeout 5400 ./test.sh' "$log"
+  status=$?
   summary=$(grep -E '^summary: ' "$log" | tail -n1)
   summary=${summary:-no summary line}
   return "$status"
