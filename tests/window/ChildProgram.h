@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-// Environment changes over the test's own: a value sets, nullopt removes.
-using ChildEnv = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
 struct ChildOptions {
   std::string program;
   std::vector<std::string> args;
-  ChildEnv env;
+  // Environment changes over the test's own: a value sets, nullopt removes.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
   // Drops to the unprivileged uid and gid 65534 when the test runs as root.
   bool unprivileged = false;
   std::string stdoutPath = "/dev/null";

@@ -84,21 +84,9 @@ const FatalCase kCases[] = {
      .unprivileged = true},
 };
 
-// The usual display, where the system's box may show, and one where only the
-// program's own can.
-enum class Server { kUsual, kBuiltinFontsOnly };
-
 class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<std::tuple<Server, FatalCase>> {
  protected:
-  FatalMapTest()
-      : WindowFixture(std::get<0>(GetParam()) == Server::kUsual ? XDriver::DisplayFromEnvironment()
-                                                                 : BuiltinFontsDisplay()) {}
-
-  void SetUp() override {
-    if (std::get<0>(GetParam()) == Server::kBuiltinFontsOnly && BuiltinFontsDisplay().empty())
-      GTEST_SKIP() << kBuiltinFontsVariable << " is not set: it names an X display started with -fp built-ins";
-    WindowFixture::SetUp();
-  }
+  FatalMapTest() : WindowFixture(std::get<0>(GetParam())) {}
 };
 
 TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {

@@ -18,13 +18,7 @@ const std::string kMessage = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in
 
 class OwnErrorBoxTest : public WindowFixture {
  protected:
-  OwnErrorBoxTest() : WindowFixture(BuiltinFontsDisplay()) {}
-
-  void SetUp() override {
-    if (BuiltinFontsDisplay().empty())
-      GTEST_SKIP() << kBuiltinFontsVariable << " is not set: it names an X display started with -fp built-ins";
-    WindowFixture::SetUp();
-  }
+  OwnErrorBoxTest() : WindowFixture(Server::kBuiltinFontsOnly) {}
 
   // Starts the program on a map it rejects and waits for the box.
   XWindowId StartAndWaitForBox() {

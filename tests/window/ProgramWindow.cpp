@@ -21,12 +21,11 @@ bool PollUntil(Millis timeout, Done done) {
 
 }  // namespace
 
-ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged, const ChildEnv& env)
+ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged)
     : x_(x), stderrPath_(folder.Scratch("stderr.txt")) {
   ChildOptions options;
   options.program = folder.Program();
   options.env = {{"DISPLAY", x.DisplayName()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
-  options.env.insert(options.env.end(), env.begin(), env.end());
   options.unprivileged = unprivileged;
   options.stderrPath = stderrPath_;
   // Xvfb may hang up on a client that connects just after another one left

@@ -26,7 +26,7 @@ inline constexpr Millis kHold{200};
 class ProgramWindow {
  public:
   // Starts the program; window() stays 0 when no window shows in time.
-  ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged = false, const ChildEnv& env = {});
+  ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged = false);
 
   // The program's main window, found again if the one found before is gone.
   XWindowId window();
