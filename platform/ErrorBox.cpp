@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 
 #include "platform/ErrorBoxLayout.h"
@@ -101,9 +102,10 @@ bool ShowOwnErrorBox(const std::string& message, const std::string& title, SDL_W
     return false;
   }
   const ErrorBoxLayout layout = LayOutErrorBox(message, lineHeight, TextWidth);
-  // A window surface drawn through a renderer would make SDL replace the
-  // window, losing its owner and place; the plain one keeps it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // X11 gives a window a plain surface of its own, which needs nothing of the
+  // graphics drivers; elsewhere SDL may draw it through a renderer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, layout.width,
                                         layout.height, SDL_WINDOW_HIDDEN);
   if (!window) {
@@ -111,6 +113,12 @@ bool ShowOwnErrorBox(const std::string& message, const std::string& title, SDL_W
     return false;
   }
   BoxWindow box(layout, window);
+  // A surface drawn through a renderer may make SDL replace the window, which
+  // would lose its owner and place: so the surface comes first.
+  if (!SDL_GetWindowSurface(window)) {
+    why = SDL_GetError();
+    return false;
+  }
   if (owner) SDL_SetWindowModalFor(window, owner);
   PlaceOver(window, owner, layout);
   SDL_ShowWindow(window);
