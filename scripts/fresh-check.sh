@@ -6,7 +6,8 @@
 # and exits non-zero when either failed.
 #
 # Each check is a function that runs in the root and returns its status; add
-# one to `checks` below to try one more thing on the same root.
+# one to `checks` below to try one more thing on the same root (window_appears
+# opens any command's window, such as an installed program's).
 set -uo pipefail
 
 caption="Tolvar's  raycaster"
@@ -119,10 +120,11 @@ run_logged() {
 
 # Runs a shell command in the root under a display of its own until a window
 # captioned $caption shows (within timeout seconds); the command is then ended.
+# Its output goes to the log file, whose end is shown when no window showed.
 window_appears() {
-  local command=$1 timeout=$2 pid shown=1
+  local command=$1 timeout=$2 log=$3 pid shown=1
   start_display || { echo "no Xvfb in the root"; return 1; }
-  setsid chroot "$root" "${root_env[@]}" DISPLAY="$display" sh -c "$command" &
+  setsid chroot "$root" "${root_env[@]}" DISPLAY="$display" sh -c "$command" >"$log" 2>&1 &
   pid=$!
   children+=("$pid")
   for _ in $(seq "$timeout"); do
@@ -134,6 +136,8 @@ window_appears() {
     sleep 1
   done
   kill -- "-$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  [ "$shown" -eq 0 ] || tail -n 20 "$log"
   return $shown
 }
 
@@ -151,7 +155,7 @@ check_test_sh() {
 
 check_run_sh() {
   echo "== ./run.sh in the root"
-  window_appears 'cd /src && ./run.sh' 300
+  window_appears 'cd /src && ./run.sh' 300 "$work/run.log"
 }
 
 [ "$(id -u)" -eq 0 ] || die "needs root (it makes a root with mmdebstrap and mounts into it)"
