@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ErrorBox.h"
 #include "platform/FullScreen.h"
 
 namespace {
@@ -16,6 +17,17 @@ constexpr auto kTickInterval = std::chrono::milliseconds(20);
 [[noreturn]] void NoWindow(const char* why) {
   std::fprintf(stderr, "raycaster: cannot open a window: %s\n", why);
   std::exit(1);
+}
+
+// What the environment named, for a line that says what was tried.
+std::string DisplaysTried() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  std::string tried;
+  if (wayland) tried += std::string("WAYLAND_DISPLAY=") + wayland;
+  if (x11) tried += (tried.empty() ? "DISPLAY=" : ", DISPLAY=") + std::string(x11);
+  else if (wayland) tried += "; DISPLAY is not set";
+  return tried.empty() ? "" : " (" + tried + ")";
 }
 
 // With no display SDL may settle on a driver that shows nothing; only a user
@@ -80,13 +92,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
     // Try only the display the environment names, so that a failure is one clear line.
     const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr, x11 = std::getenv("DISPLAY") != nullptr;
     if (!wayland && !x11) NoWindow("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!wayland || !x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland" : "x11");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const char* display = std::getenv("DISPLAY");
-    NoWindow((std::string(SDL_GetError()) + (display ? std::string(" (DISPLAY=") + display + ")" : "")).c_str());
-  }
-  if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow("no display (set DISPLAY)");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) NoWindow((SDL_GetError() + DisplaysTried()).c_str());
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow(("no display" + DisplaysTried()).c_str());
   std::unique_ptr<SdlWindow> self(new SdlWindow);
   self->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, innerWidth,
                                    innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -202,7 +211,14 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
   // The box takes C strings: a NUL in the message is shown as the NUL symbol.
   std::string shown;
   for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_) == 0) return;
+  // The system box needs what a desktop may lack (X core fonts, a dialog
+  // program under Wayland); the program's own needs only its window and font.
+  const std::string systemWhy = SDL_GetError();
+  std::string ownWhy;
+  if (ShowOwnErrorBox(shown, title, window_, ownWhy)) return;
+  std::fprintf(stderr, "raycaster: cannot show the error box (system box: %s; own box: %s)\n", systemWhy.c_str(),
+               ownWhy.c_str());
 }
 
 void SdlWindow::EndProgram(int status) {

@@ -1,9 +1,11 @@
 // Maps the program rejects, at start or on Enter: the error box titled
 // "Operation aborted", the message on standard error, and exit status 1 once
-// the box is dismissed.
+// the box is dismissed; on a display where the system's box cannot show, the
+// program's own.
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <tuple>
 
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowFixture.h"
@@ -82,10 +84,13 @@ const FatalCase kCases[] = {
      .unprivileged = true},
 };
 
-class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<FatalCase> {};
+class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<std::tuple<Server, FatalCase>> {
+ protected:
+  FatalMapTest() : WindowFixture(std::get<0>(GetParam())) {}
+};
 
 TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
-  const FatalCase& c = GetParam();
+  const FatalCase& c = std::get<1>(GetParam());
   if (c.onEnter) {
     folder.WriteMap(kGoodMap);
     Start(c.unprivileged);
@@ -110,7 +115,14 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
   EXPECT_EQ(program->Stderr(), message + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, FatalMapTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string CaseName(const ::testing::TestParamInfo<FatalMapTest::ParamType>& info) {
+  return std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, FatalMapTest,
+                         ::testing::Combine(::testing::Values(Server::kUsual), ::testing::ValuesIn(kCases)), CaseName);
+INSTANTIATE_TEST_SUITE_P(MapsOnBuiltinFontsOnly, FatalMapTest,
+                         ::testing::Combine(::testing::Values(Server::kBuiltinFontsOnly), ::testing::ValuesIn(kCases)),
+                         CaseName);
 
 }  // namespace

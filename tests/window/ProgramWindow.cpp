@@ -28,7 +28,7 @@ ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unpri
   options.program = folder.Program();
   options.args = args;
   options.cwd = cwd;
-  options.env = {{"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
+  options.env = {{"DISPLAY", x.DisplayName()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
   options.unprivileged = unprivileged;
   options.stderrPath = stderrPath_;
   // Xvfb may hang up on a client that connects just after another one left
@@ -112,17 +112,23 @@ XWindowId ProgramWindow::WaitForErrorBox(Millis timeout) {
   return box;
 }
 
-std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box) {
+std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box, const std::function<void()>& dismiss) {
   std::optional<int> status;
   for (int attempt = 0; attempt < 3 && !status; ++attempt) {
-    for (int wait = 0; wait < 50 && !x_.Viewable(box); ++wait) std::this_thread::sleep_for(Millis(20));
+    PollUntil(Millis(1000), [&] { return x_.Viewable(box); });
     x_.Focus(box);
-    x_.Press(Key::Return);
-    std::this_thread::sleep_for(Millis(50));
-    x_.Release(Key::Return);
+    dismiss();
     status = process_->WaitForExit(Millis(1000));
   }
   return status;
+}
+
+std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box, Key key) {
+  return DismissErrorBox(box, [&] {
+    x_.Press(key);
+    std::this_thread::sleep_for(Millis(50));
+    x_.Release(key);
+  });
 }
 
 void ProgramWindow::HoldAll(const std::vector<Key>& keys, Millis time) {
