@@ -15,7 +15,8 @@ constexpr float kDesignWidth = 441;
 constexpr float kDesignHeight = 329;
 }  // namespace
 
-FrmMain::FrmMain(Window& window, std::string mapPath) : window_(window), mapPath_(std::move(mapPath)) {
+FrmMain::FrmMain(Window& window, std::string mapPath, bool missingMapIsError)
+    : window_(window), mapPath_(std::move(mapPath)), missingMapIsError_(missingMapIsError) {
   SetSurfaceHeight(picBoard, kDesignHeight);
   SetSurfaceWidth(picBoard, kDesignWidth);
   window_.Attach(picBoard, *this);
@@ -36,7 +37,7 @@ void FrmMain::RunFrame() {
 }
 
 void FrmMain::ResetChar() {
-  LoadMap(mapPath_);
+  LoadMap(mapPath_, missingMapIsError_);
   PlayerAngle = 9.42477796076937 / 2;
   window_.FocusSurface();
 }

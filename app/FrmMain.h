@@ -9,8 +9,9 @@
 
 class FrmMain : public WindowEvents {
  public:
-  // mapPath is the map ResetChar loads: data/map1.txt beside the program.
-  FrmMain(Window& window, std::string mapPath);
+  // mapPath is the map ResetChar loads, by default data/map1.txt beside the
+  // program; a missing file is all wall unless missingMapIsError.
+  FrmMain(Window& window, std::string mapPath, bool missingMapIsError = false);
   static std::string DefaultMapPath();
 
   // Loads the world and runs the frame loop; never returns.
@@ -30,4 +31,5 @@ class FrmMain : public WindowEvents {
  private:
   Window& window_;
   std::string mapPath_;
+  bool missingMapIsError_;
 };

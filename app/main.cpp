@@ -1,8 +1,23 @@
+#include <cstdio>
+
+#include "app/CommandLine.h"
 #include "app/FrmMain.h"
+#include "platform/Program.h"
 #include "platform/SdlWindow.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine({argv + 1, argv + argc});
+  switch (line.action) {
+    case CommandLine::Action::Help: std::fputs(ProgramHelp().c_str(), stdout); return 0;
+    case CommandLine::Action::Version: std::fputs(ProgramVersion().c_str(), stdout); return 0;
+    case CommandLine::Action::Wrong:
+      std::fprintf(stderr, "raycaster: %s\n%s", line.error.c_str(), kProgramUsage);
+      return 2;
+    case CommandLine::Action::Run: break;
+  }
   auto window = SdlWindow::Open("Tolvar's  raycaster", 503, 380);
-  FrmMain form(*window, FrmMain::DefaultMapPath());
+  window->SetIcon(ProgramDirectory() + "/data/raycaster.png");
+  // Only a map the user asked for must exist.
+  FrmMain form(*window, line.mapPath.value_or(FrmMain::DefaultMapPath()), line.mapPath.has_value());
   window->Show();
 }

@@ -24,6 +24,8 @@ class SdlWindow : public Window, public ProgramBackend {
   static std::unique_ptr<SdlWindow> Open(const std::string& caption, int innerWidth, int innerHeight,
                                          Presenter presenter = Presenter::WindowSurface);
   ~SdlWindow() override;
+  // The window's icon from a PNG file; a file that cannot be read leaves the icon as it was.
+  void SetIcon(const std::string& pngPath);
 
   float WindowInnerWidth() const override;
   float WindowInnerHeight() const override;

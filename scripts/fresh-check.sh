@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tries the README's two commands as a new user would: a fresh Debian 12 root
 # holding only apt, git, sudo and ca-certificates, this repository's HEAD
-# commit cloned into it, then ./test.sh and ./run.sh there. Needs root; takes
-# several minutes. Prints the test summary and whether the window appeared,
-# and exits non-zero when either failed.
+# commit cloned into it, then ./test.sh and ./run.sh there, and the Debian
+# package made there installed into a second fresh root. Needs root; takes
+# several minutes. Prints the test summary, whether the window appeared and
+# each check's outcome, and exits non-zero when any failed.
 #
 # Each check is a function that runs in the root and returns its status; add
 # one to `checks` below to try one more thing on the same root (window_appears
@@ -69,6 +70,8 @@ mirror_args() {
   done
 }
 
+# Makes $root with apt, git, sudo, ca-certificates and the packages of the
+# comma-separated list given, if any.
 make_root() {
   command -v mmdebstrap >/dev/null || {
     echo "Installing mmdebstrap"
@@ -78,7 +81,7 @@ make_root() {
   local mirrors
   mapfile -t mirrors < <(mirror_args)
   echo "== making a fresh Debian 12 root in $root from ${mirrors[*]:-the default mirror}"
-  mmdebstrap --variant=apt --include=git,sudo,ca-certificates bookworm "$root" "${mirrors[@]}" ||
+  mmdebstrap --variant=apt --include="git,sudo,ca-certificates${1:+,$1}" bookworm "$root" "${mirrors[@]}" ||
     die "mmdebstrap failed"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   mount_in_root /proc --bind /proc
@@ -158,6 +161,36 @@ check_run_sh() {
   window_appears 'cd /src && ./run.sh' 300 "$work/run.log"
 }
 
+# Builds the package in the root, installs it with apt-get into a second fresh
+# root that holds none of the build's packages, and starts the installed
+# raycaster there: apt-get alone must bring every library and the font.
+check_package() {
+  echo "== cpack -G DEB in the root"
+  run_logged 'cd /src && scripts/install-deps.sh && cmake -S . -B build && cmake --build build -j "$(nproc)" &&
+    cd build && rm -f raycaster_*.deb && cpack -G DEB' "$work/cpack.log" || return 1
+  local deb depends package
+  deb=$(cd "$root/src/build" && ls raycaster_*.deb) || return 1
+  in_root dpkg-deb --info "/src/build/$deb"
+  in_root dpkg-deb --contents "/src/build/$deb"
+  depends=$(in_root dpkg-deb --field "/src/build/$deb" Depends)
+  for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 fonts-dejavu-core; do
+    grep -q "\<$package\>" <<<"$depends" || { echo "the package does not depend on $package"; return 1; }
+  done
+  local build_root=$root status=0
+  root=$work/package-root
+  make_root xvfb,xdotool
+  cp "$build_root/src/build/$deb" "$root/tmp/"
+  echo "== apt-get install ./$deb in a second fresh root"
+  run_logged "cd /tmp && apt-get update -q &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ./$deb" "$work/apt.log" || status=1
+  if [ $status -eq 0 ]; then
+    in_root raycaster --version || status=1
+    window_appears raycaster 30 "$work/installed.log" || { echo "the installed raycaster showed no window"; status=1; }
+  fi
+  root=$build_root
+  return $status
+}
+
 [ "$(id -u)" -eq 0 ] || die "needs root (it makes a root with mmdebstrap and mounts into it)"
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
@@ -167,7 +200,7 @@ root=$work/root
 make_root
 clone_repository
 
-checks=(check_test_sh check_run_sh)
+checks=(check_test_sh check_run_sh check_package)
 declare -A outcome
 failed=0
 for check in "${checks[@]}"; do

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libxtst-dev
   clang libclang-rt-dev
+  desktop-file-utils groff-base file
 )
 
 missing=()

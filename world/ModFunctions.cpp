@@ -52,7 +52,8 @@ std::string At(std::int16_t x, std::int16_t y) { return std::to_string(x) + "," 
 
 }  // namespace
 
-void LoadMap(const std::string& path) {
+void LoadMap(const std::string& path, bool missingIsError) {
+  if (missingIsError && !FileExists(path)) CannotRead(path, std::strerror(ENOENT));
   ClearMap();
   const std::string text = ReadWholeFile(path);
   if (CountLines(text, kMaxLines) > kMaxLines)

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-void LoadMap(const std::string& path);
+// A missing file loads as all wall, unless missingIsError: then it is fatal.
+void LoadMap(const std::string& path, bool missingIsError = false);
 // The whole file as one byte per character; empty when the file does not exist.
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);

@@ -77,6 +77,26 @@ TEST_F(SnapshotToolTest, WrongCommandLinesExitWithTwoAndUsage) {
   }
 }
 
+TEST_F(SnapshotToolTest, HelpAndVersionGoToStandardOutputAndExitWithZero) {
+  const struct {
+    std::vector<std::string> args;
+    std::string starts;
+  } cases[] = {
+      {{"--help"}, "usage: raycaster-snapshot MAP OUT"},
+      {{map, "--help", "--colour"}, "usage: raycaster-snapshot MAP OUT"},
+      {{"--version"}, "raycaster-snapshot " RAYCASTER_VERSION "\n"},
+  };
+  for (const auto& c : cases) {
+    const ChildResult result = Run(c.args);
+    EXPECT_EQ(result.exitStatus, 0) << c.args[0] << result.err;
+    EXPECT_EQ(result.out.rfind(c.starts, 0), 0u) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+  const std::string help = Run({"--help"}).out;
+  for (const char* option : {"--view", "--size", "--pose", "--ticks", "--trace", "--grid", "--version", "Exit status"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
 TEST_F(SnapshotToolTest, RejectedMapExitsWithOneAndOnlyTheMessage) {
   const std::string bad = dir.Write("bad.txt", CrLf({"h", "11", "1\xE9"}));
   const ChildResult result = Run({bad, dir.path() / "never.png", "--trace"});

@@ -44,6 +44,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   setpgid(0, 0);
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
+  if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
   if (options.unprivileged && geteuid() == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
   }

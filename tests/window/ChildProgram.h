@@ -11,6 +11,7 @@
 struct ChildOptions {
   std::string program;
   std::vector<std::string> args;
+  std::string cwd;  // "" keeps the test's own
   // Environment changes over the test's own: a value sets, nullopt removes.
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   // Drops to the unprivileged uid and gid 65534 when the test runs as root.

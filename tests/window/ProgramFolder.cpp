@@ -11,6 +11,8 @@ ProgramFolder::ProgramFolder() : root_(fs::canonical(folder_.path())) {
 
 void ProgramFolder::WriteMap(std::string_view bytes) const { folder_.Write("data/map1.txt", bytes); }
 
+void ProgramFolder::Copy(const std::string& from, const std::string& to) const { fs::copy_file(from, root_ / to); }
+
 void ProgramFolder::RemoveMap() const { fs::remove_all(MapPath()); }
 
 void ProgramFolder::MakeMapDirectory() const {

@@ -14,6 +14,8 @@ class ProgramFolder {
   // The map path as the program itself spells it in its messages.
   std::string MapPath() const { return (root_ / "data" / "map1.txt").string(); }
   void WriteMap(std::string_view bytes) const;
+  // Copies a file into the folder, at a path relative to it.
+  void Copy(const std::string& from, const std::string& to) const;
   void RemoveMap() const;
   // Where the map file should be, a directory instead.
   void MakeMapDirectory() const;

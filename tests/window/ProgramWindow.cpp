@@ -21,10 +21,13 @@ bool PollUntil(Millis timeout, Done done) {
 
 }  // namespace
 
-ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged)
+ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged,
+                             const std::vector<std::string>& args, const std::string& cwd)
     : x_(x), stderrPath_(folder.Scratch("stderr.txt")) {
   ChildOptions options;
   options.program = folder.Program();
+  options.args = args;
+  options.cwd = cwd;
   options.env = {{"DISPLAY", x.DisplayName()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
   options.unprivileged = unprivileged;
   options.stderrPath = stderrPath_;

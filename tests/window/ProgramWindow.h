@@ -25,8 +25,10 @@ inline constexpr Millis kHold{200};
 
 class ProgramWindow {
  public:
-  // Starts the program; window() stays 0 when no window shows in time.
-  ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged = false);
+  // Starts the program with the given arguments, in the given working
+  // directory ("" for the test's own); window() stays 0 when no window shows in time.
+  ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged = false,
+                const std::vector<std::string>& args = {}, const std::string& cwd = "");
 
   // The program's main window, found again if the one found before is gone.
   XWindowId window();

@@ -53,6 +53,10 @@ class WindowFixture : public ::testing::Test {
 
   // Starts the program on the map now in the folder and waits for its window.
   void Start(bool unprivileged = false) { program = std::make_unique<ProgramWindow>(x, folder, unprivileged); }
+  // The same with arguments, from the given working directory.
+  void StartWith(const std::vector<std::string>& args, const std::string& cwd) {
+    program = std::make_unique<ProgramWindow>(x, folder, false, args, cwd);
+  }
 
   Server server_;
   XDriver x;

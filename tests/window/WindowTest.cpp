@@ -119,3 +119,26 @@ INSTANTIATE_TEST_SUITE_P(EitherView, CloseTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+#ifdef RAYCASTER_WINDOW_ICON
+namespace {
+
+using WindowIconTest = WindowFixture;
+
+// The window shows the icon the menu shows, read from data/ beside the program.
+TEST_F(WindowIconTest, IsTheIconBesideTheProgram) {
+  folder.WriteMap(kPillarRoom);
+  folder.Copy(RAYCASTER_WINDOW_ICON, "data/raycaster.png");
+  std::string error;
+  const std::optional<Image> expected = ReadPng(RAYCASTER_WINDOW_ICON, error);
+  ASSERT_TRUE(expected) << error;
+  Start();
+  ASSERT_NE(program->window(), 0u) << program->Describe();
+  std::optional<Image> shown;
+  for (int wait = 0; wait < 150 && !(shown = x.Icon(program->window())); ++wait)
+    std::this_thread::sleep_for(Millis(20));
+  EXPECT_EQ(shown, expected) << program->Describe();
+}
+
+}  // namespace
+#endif

@@ -126,6 +126,27 @@ long XDriver::CardinalProperty(XWindowId window, const char* name) {
   return value;
 }
 
+std::optional<Image> XDriver::Icon(XWindowId window) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<Image> icon;
+  // Xlib hands 32-bit items over as longs: width, height, then ARGB pixels.
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &actualType, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count >= 2) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    const unsigned long pixels = items[0] * items[1];
+    if (pixels <= count - 2) {
+      icon = Image{static_cast<int>(items[0]), static_cast<int>(items[1]), {}};
+      for (unsigned long i = 0; i < pixels; ++i) icon->rgb.push_back(items[2 + i] & 0xFFFFFF);
+    }
+  }
+  if (data) XFree(data);
+  return icon;
+}
+
 std::string XDriver::Caption(XWindowId window) {
   const std::string utf8 = TextProperty(window, "_NET_WM_NAME", "UTF8_STRING");
   return utf8.empty() ? TextProperty(window, "WM_NAME", nullptr) : utf8;

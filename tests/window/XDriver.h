@@ -49,6 +49,8 @@ class XDriver {
   // The part of the window's inner area that lies on the screen; nullopt
   // when the window cannot be read (hidden, gone).
   std::optional<Image> Capture(XWindowId window);
+  // The first icon of the window's _NET_WM_ICON, alpha dropped; nullopt when it has none.
+  std::optional<Image> Icon(XWindowId window);
 
   void Focus(XWindowId window);
   void Press(Key key);

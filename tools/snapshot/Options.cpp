@@ -82,7 +82,11 @@ std::optional<SnapshotOptions> ParseSnapshotOptions(const std::vector<std::strin
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (arg == "--trace") {
+    if (arg == "--help" || arg == "--version") {
+      options.help = arg == "--help";
+      options.version = !options.help;
+      return options;
+    } else if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--grid") {
       options.grid = true;

@@ -2,6 +2,7 @@
 // The snapshot tool's command line:
 //   MAP OUT [--view first-person|map] [--size WxH] [--pose X,Y,ANGLE]
 //           [--ticks LIST] [--trace] [--grid]
+//   --help | --version
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,9 @@ struct SnapshotOptions {
   std::vector<std::set<int>> ticks;  // the arrow keys held in each tick
   bool trace = false;
   bool grid = false;
+  // Either one asks for its text alone, and nothing else is checked.
+  bool help = false;
+  bool version = false;
 };
 
 // Parses the arguments after the program name; nullopt with a reason when they are wrong.

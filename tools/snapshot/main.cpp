@@ -17,8 +17,33 @@ namespace {
 constexpr const char* kUsage =
     "usage: raycaster-snapshot MAP OUT [--view first-person|map] [--size WxH]\n"
     "                          [--pose X,Y,ANGLE] [--ticks LIST] [--trace] [--grid]\n"
+    "       raycaster-snapshot --help | --version\n"
     "  OUT is a PNG file, or - for none; LIST is comma-separated ticks of held\n"
     "  arrow keys L, R, U, D (an empty item holds none)\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Draws one frame of either view of the raycaster without a window, with the\n"
+    "code the window uses, writes it as a PNG and can print what it computed.\n"
+    "\n"
+    "  MAP               the map file, loaded as the program loads its own (a\n"
+    "                    missing file gives a grid of walls alone)\n"
+    "  OUT               the PNG file to write, or - for none\n"
+    "  --view VIEW       first-person (the default) or map, the top-down view\n"
+    "  --size WxH        the frame's size in pixels (503x380 unless given)\n"
+    "  --pose X,Y,ANGLE  places the player after the load: world units (a cell is\n"
+    "                    255 wide), heading in radians (0 faces right,\n"
+    "                    4.712388980384685 faces up the map)\n"
+    "  --ticks LIST      then runs 20 ms key ticks: LU,LU,,R is four ticks, the\n"
+    "                    third with no key held\n"
+    "  --trace           prints the pose, the tile size and one line per ray\n"
+    "  --grid            prints the loaded grid\n"
+    "  --help            shows this text and exits\n"
+    "  --version         shows the version and exits\n"
+    "\n"
+    "Exit status: 0 when a frame was drawn, 1 when the map was rejected (the\n"
+    "reason on standard error), 2 for a wrong command line, 3 when the PNG could\n"
+    "not be written.\n";
 
 void PrintMarch(const MarchResult& m) {
   std::printf(" %.17g %.17g %d %d %.17g %.17g %u %d", m.endX, m.endY, m.cellX, m.cellY, m.offsetX, m.offsetY,
@@ -72,6 +97,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "raycaster-snapshot: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  if (options->help) std::printf("%s%s", kUsage, kHelp);
+  if (options->version) std::printf("raycaster-snapshot %s\n", RAYCASTER_VERSION);
+  if (options->help || options->version) return 0;
   HeadlessWindow window(static_cast<float>(options->width), static_cast<float>(options->height));
   FrmMain form(window, options->mapPath);
   form.Resize();

@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+const char* const kProgramUsage =
+    "usage: raycaster [MAP]\n"
+    "       raycaster --help | --version\n";
+
+namespace {
+
+const char* const kHelpAfterUsage =
+    "\n"
+    "A first-person walk through a grid of walls, in a window.\n"
+    "\n"
+    "MAP is the map file to play, read at start and again on every Enter; a\n"
+    "relative path is taken from the working directory. Without MAP the program\n"
+    "reads data/map1.txt from the folder that holds the program itself, and a\n"
+    "missing file there gives a grid of walls alone. A named MAP that does not\n"
+    "exist, or a map that cannot be read or holds a fault, shows an error box\n"
+    "and ends the program with status 1.\n"
+    "\n"
+    "Keys:\n"
+    "  Left, Right   turn left, right\n"
+    "  Up, Down      walk forward, back\n"
+    "  Space         switch between the first-person view and the top-down map\n"
+    "  Enter         reload the map and face up the map again\n"
+    "  F11           switch the window between its size and the full screen\n"
+    "Closing the window ends the program.\n"
+    "\n"
+    "Options:\n"
+    "  --help        shows this text and exits\n"
+    "  --version     shows the version and exits\n";
+
+}  // namespace
+
+std::string ProgramHelp() { return std::string(kProgramUsage) + kHelpAfterUsage; }
+
+std::string ProgramVersion() { return std::string("raycaster ") + RAYCASTER_VERSION + "\n"; }
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  const auto wrong = [&](std::string why) {
+    line.action = CommandLine::Action::Wrong;
+    line.error = std::move(why);
+    return line;
+  };
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (option && arg == "--") {
+      optionsEnded = true;
+    } else if (option && arg == "--help") {
+      line.action = CommandLine::Action::Help;
+      return line;
+    } else if (option && arg == "--version") {
+      line.action = CommandLine::Action::Version;
+      return line;
+    } else if (option) {
+      return wrong("unknown option " + arg);
+    } else if (line.mapPath) {
+      return wrong("one map at a time: " + *line.mapPath + " and " + arg);
+    } else {
+      line.mapPath = arg;
+    }
+  }
+  return line;
+}
