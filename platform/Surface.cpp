@@ -11,10 +11,16 @@ int WholePixels(float size) {
   return static_cast<int>(std::min(std::nearbyint(size), 1.0e8f));
 }
 
+// Storage of more than four times the image is given back, so that a resize
+// back from a huge size returns the memory; a smaller surplus is kept, so that
+// sizes that come and go cost no allocation. The size changes only once the
+// storage is there.
 void Reshape(Surface& surface, int width, int height) {
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  if (count * 4 < surface.pixels.capacity()) std::vector<Colour>(count).swap(surface.pixels);
+  else surface.pixels.resize(count);
   surface.width = width;
   surface.height = height;
-  surface.pixels.resize(static_cast<std::size_t>(width) * height);
 }
 
 // The pixel index that holds coordinate v, limited to lo..hi so that the
