@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 
+#include <new>
 #include <utility>
 
 #include "app/KeyboardMotion.h"
@@ -24,9 +25,18 @@ FrmMain::FrmMain(Window& window, std::string mapPath) : window_(window), mapPath
 std::string FrmMain::DefaultMapPath() { return ProgramDirectory() + "/data/map1.txt"; }
 
 void FrmMain::Activate() {
-  ResetChar();
-  View3D = true;
-  for (;;) RunFrame();
+  try {
+    ResetChar();
+    View3D = true;
+    for (;;) RunFrame();
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void FrmMain::OutOfMemory() {
+  picBoard = Surface{};  // most likely what took the memory; the box needs a little
+  FatalError("FrmMain: Out of memory, the program cannot go on");
 }
 
 void FrmMain::RunFrame() {
@@ -42,8 +52,12 @@ void FrmMain::ResetChar() {
 }
 
 void FrmMain::Resize() {
-  SetSurfaceHeight(picBoard, window_.WindowInnerHeight());
-  SetSurfaceWidth(picBoard, window_.WindowInnerWidth());
+  try {
+    SetSurfaceHeight(picBoard, window_.WindowInnerHeight());
+    SetSurfaceWidth(picBoard, window_.WindowInnerWidth());
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
 }
 
 void FrmMain::KeyPress(std::int16_t& code) {
