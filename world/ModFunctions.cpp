@@ -60,7 +60,8 @@ class MapLines {
     last_ = bytes[count - 1];
     std::uint64_t* length = CurrentRowLength();
     if (!length) return;
-    if (*length < kKept) std::memcpy(rows_[crLfs_ - 1].data() + *length, bytes, std::min<std::uint64_t>(count, kKept - *length));
+    if (*length < kKept)
+      std::memcpy(rows_[crLfs_ - 1].data() + *length, bytes, std::min<std::uint64_t>(count, kKept - *length));
     *length += count;
   }
 

@@ -121,8 +121,9 @@ TEST(Surface, StorageIsGivenBackOnlyWhenMostOfItGoesUnused) {
     SetSurfaceHeight(s, static_cast<float>(c.height));
     SetSurfaceWidth(s, static_cast<float>(c.width));
     EXPECT_EQ(s.pixels.size(), static_cast<std::size_t>(c.width) * c.height);
-    EXPECT_EQ(s.pixels.data() == storage, c.keepsStorage) << c.width << "x" << c.height;
-    if (!c.keepsStorage) {
+    if (c.keepsStorage) {
+      EXPECT_EQ(s.pixels.data(), storage) << c.width << "x" << c.height;
+    } else {
       EXPECT_LT(s.pixels.capacity(), 250000u) << c.width << "x" << c.height;
     }
   }
