@@ -41,7 +41,8 @@ void FillPixels(Surface& s, int x1, int y1, int x2, int y2, Colour colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, s.width - 1);
   y2 = std::min(y2, s.height - 1);
-  for (int y = y1; y <= y2; ++y) std::fill(&s.At(x1, y), &s.At(x1, y) + std::max(0, x2 - x1 + 1), colour);
+  if (x1 > x2) return;  // no pixel to take a row's address from, on a surface of no width
+  for (int y = y1; y <= y2; ++y) std::fill(&s.At(x1, y), &s.At(x1, y) + (x2 - x1 + 1), colour);
 }
 
 // Cuts the segment to the rectangle [lo, hi] on both axes (Cohen-Sutherland).
