@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 
+#include <new>
 #include <utility>
 
 #include "app/KeyboardMotion.h"
@@ -25,9 +26,18 @@ FrmMain::FrmMain(Window& window, std::string mapPath, bool missingMapIsError)
 std::string FrmMain::DefaultMapPath() { return ProgramDirectory() + "/data/map1.txt"; }
 
 void FrmMain::Activate() {
-  ResetChar();
-  View3D = true;
-  for (;;) RunFrame();
+  try {
+    ResetChar();
+    View3D = true;
+    for (;;) RunFrame();
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void FrmMain::OutOfMemory() {
+  picBoard = Surface{};  // most likely what took the memory; the box needs a little
+  FatalError("FrmMain: Out of memory, the program cannot go on");
 }
 
 void FrmMain::RunFrame() {
@@ -43,8 +53,12 @@ void FrmMain::ResetChar() {
 }
 
 void FrmMain::Resize() {
-  SetSurfaceHeight(picBoard, window_.WindowInnerHeight());
-  SetSurfaceWidth(picBoard, window_.WindowInnerWidth());
+  try {
+    SetSurfaceHeight(picBoard, window_.WindowInnerHeight());
+    SetSurfaceWidth(picBoard, window_.WindowInnerWidth());
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
 }
 
 void FrmMain::KeyPress(std::int16_t& code) {

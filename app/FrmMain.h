@@ -29,6 +29,9 @@ class FrmMain : public WindowEvents {
   Surface picBoard;
 
  private:
+  // An allocation failed in a load, a frame or a resize: the error box, status 1.
+  [[noreturn]] void OutOfMemory();
+
   Window& window_;
   std::string mapPath_;
   bool missingMapIsError_;

@@ -11,10 +11,16 @@ int WholePixels(float size) {
   return static_cast<int>(std::min(std::nearbyint(size), 1.0e8f));
 }
 
+// Storage of more than four times the image is given back, so that a resize
+// back from a huge size returns the memory; a smaller surplus is kept, so that
+// sizes that come and go cost no allocation. The size changes only once the
+// storage is there.
 void Reshape(Surface& surface, int width, int height) {
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  if (count * 4 < surface.pixels.capacity()) std::vector<Colour>(count).swap(surface.pixels);
+  else surface.pixels.resize(count);
   surface.width = width;
   surface.height = height;
-  surface.pixels.resize(static_cast<std::size_t>(width) * height);
 }
 
 // The pixel index that holds coordinate v, limited to lo..hi so that the
@@ -35,7 +41,8 @@ void FillPixels(Surface& s, int x1, int y1, int x2, int y2, Colour colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, s.width - 1);
   y2 = std::min(y2, s.height - 1);
-  for (int y = y1; y <= y2; ++y) std::fill(&s.At(x1, y), &s.At(x1, y) + std::max(0, x2 - x1 + 1), colour);
+  if (x1 > x2) return;  // no pixel to take a row's address from, on a surface of no width
+  for (int y = y1; y <= y2; ++y) std::fill(&s.At(x1, y), &s.At(x1, y) + (x2 - x1 + 1), colour);
 }
 
 // Cuts the segment to the rectangle [lo, hi] on both axes (Cohen-Sutherland).

@@ -35,7 +35,8 @@ Colour BlendColour(Colour under, Colour over, unsigned alpha);
 Colour Palette16(int n);
 
 // Sizes are rounded to whole pixels; negative sizes become 0. The image keeps
-// its storage when it shrinks, so a resize back costs no allocation.
+// its storage when it shrinks, so a resize back costs no allocation, unless it
+// shrinks to under a quarter of that storage, which is then given back.
 void SetSurfaceWidth(Surface& surface, float width);
 void SetSurfaceHeight(Surface& surface, float height);
 inline float SurfaceWidth(const Surface& surface) { return static_cast<float>(surface.width); }

@@ -22,6 +22,7 @@ cp -r "$fuzz_dir/seeds" "$work/corpus"
 mkdir "$work/artifacts"
 seeds=$(ls "$work/corpus" | wc -l)
 
+# The target keeps its scratch map in /dev/shm where there is one, else in TMPDIR.
 # Standard error of the loader's own messages is closed (-close_fd_mask=2); the
 # fuzzer's and the sanitizers' reports still come through. 70000 bytes hold a
 # full grid of 257 lines of 256 symbols with room to spare.
@@ -32,9 +33,10 @@ TMPDIR=$work "$build/$fuzz_dir/load_map_fuzzer" "$work/corpus" -dict="$fuzz_dir/
 
 grep -E '^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY)' "$work/log" || true
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
+rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")
 corpus=$(ls "$work/corpus" | wc -l)
 bytes=$(cat "$work/corpus"/* | wc -c)
-echo "fuzz: ${runs:-?} executions in $seconds s; corpus $seeds seeds -> $corpus inputs, $bytes bytes"
+echo "fuzz: ${runs:-?} executions in $seconds s (${rate:-?}/s); corpus $seeds seeds -> $corpus inputs, $bytes bytes"
 
 if [ "$status" -ne 0 ] || [ -n "$(ls "$work/artifacts")" ]; then
   mkdir -p "$build/crashes"

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-// A missing file loads as all wall, unless missingIsError: then it is fatal.
+// A missing file loads as an empty one, unless missingIsError: then it ends the
+// program with the reason the open gave.
 void LoadMap(const std::string& path, bool missingIsError = false);
-// The whole file as one byte per character; empty when the file does not exist.
-std::string ReadWholeFile(const std::string& path);
-bool FileExists(const std::string& path);
 void ClearMap();
 void LoadMap_AssignSymbol(std::int16_t x, std::int16_t y, char symbol);
 // Shows the text in the "Operation aborted" box, on standard error as well,

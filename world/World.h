@@ -1,6 +1,7 @@
 #pragma once
 // The one world state of the run: the grid, the cell size, the map's name and
 // the player's pose. The loader writes the grid; the views only read it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,8 @@ class CellGrid {
   // For callers that have tested Inside themselves.
   std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
   const std::uint8_t* Data() const { return cells_.data(); }
+  // Every cell becomes code; the bytes past the last cell stay as they are.
+  void Fill(std::uint8_t code) { std::fill_n(cells_.begin(), kGridSize * kGridSize, code); }
 
  private:
   static std::size_t Index(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * kGridSize + x; }

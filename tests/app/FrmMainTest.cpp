@@ -106,6 +106,29 @@ TEST_F(FrmMainTest, MalformedMapAtStartShowsTheBoxAndEndsWithOne) {
   EXPECT_EQ(window.pumps, 0) << "no frame after the box";
 }
 
+// Under AddressSanitizer an allocation that cannot be met ends the program
+// with its report instead of throwing.
+#if defined(__SANITIZE_ADDRESS__)
+#define FAILED_ALLOCATIONS_THROW 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FAILED_ALLOCATIONS_THROW 0
+#endif
+#endif
+#ifndef FAILED_ALLOCATIONS_THROW
+#define FAILED_ALLOCATIONS_THROW 1
+#endif
+
+TEST_F(FrmMainTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
+  if (!FAILED_ALLOCATIONS_THROW) GTEST_SKIP() << "built with AddressSanitizer";
+  window.QueueResize(1e8f, 0);
+  window.QueueResize(1e8f, 1e8f);  // 10^16 pixels, more than any address space holds
+  EXPECT_EQ(RunUntilClosed(), 1);
+  EXPECT_EQ(program.boxes, 1);
+  EXPECT_EQ(program.boxMessage, "FrmMain: Out of memory, the program cannot go on");
+  EXPECT_EQ(form.picBoard.pixels.capacity(), 0u) << "the image gave back its storage before the box";
+}
+
 TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {
   form.ResetChar();
   EXPECT_EQ(Map(1, 1), 16);

@@ -108,6 +108,27 @@ TEST(Surface, ClearResetsTextPositionAndResizeRefits) {
   FillBox(s, 0, 0, 10, 10, kInk);  // nothing to draw on
 }
 
+// A shrink to under a quarter of the storage gives it back; a smaller one, and
+// any size met again, keeps it, so that frames at one size never allocate.
+TEST(Surface, StorageIsGivenBackOnlyWhenMostOfItGoesUnused) {
+  const struct {
+    int width, height;
+    bool keepsStorage;
+  } cases[] = {{1000, 1000, true}, {1000, 260, true}, {500, 500, true}, {499, 500, false}, {1, 1, false}, {0, 0, false}};
+  for (const auto& c : cases) {
+    Surface s = Blank(1000, 1000);
+    const Colour* storage = s.pixels.data();
+    SetSurfaceHeight(s, static_cast<float>(c.height));
+    SetSurfaceWidth(s, static_cast<float>(c.width));
+    EXPECT_EQ(s.pixels.size(), static_cast<std::size_t>(c.width) * c.height);
+    if (c.keepsStorage) {
+      EXPECT_EQ(s.pixels.data(), storage) << c.width << "x" << c.height;
+    } else {
+      EXPECT_LT(s.pixels.capacity(), 250000u) << c.width << "x" << c.height;
+    }
+  }
+}
+
 TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {
   Surface s = Blank(60, 30);
   FillBox(s, 0, 0, 59, 29, 0x000080);

@@ -185,31 +185,49 @@ std::string WriteHugeHeader(const TempDir& dir, std::size_t headerBytes, std::st
   return path;
 }
 
-TEST(HostileFile, HugeHeaderLineLoadsFastInLittleMemory) {
-  constexpr std::size_t kHeaderBytes = std::size_t{64} << 20;
+// Huge files where the map should be load in about the memory of a small map:
+// nothing of a header is kept, however long it is.
+TEST(HostileFile, HugeFilesLoadInTheMemoryOfASmallMap) {
   TempDir dir;
-  const std::string small = dir.Write("small.txt", "h\r\n1X1");
-  const std::string huge = WriteHugeHeader(dir, kHeaderBytes, "\r\n1X1");
-  const ChildResult baseline = Snapshot(small);
-  const ChildResult result = Snapshot(huge, {.timeoutSeconds = 30});
-  ExpectLoaded(result, Pose("382.5 127.5"));
-  const long extraKiB = result.peakKiB - baseline.peakKiB;
-  EXPECT_LE(extraKiB, 3 * static_cast<long>(kHeaderBytes / 1024))
-      << "peak " << result.peakKiB << " KiB, " << baseline.peakKiB << " KiB for a small map";
-  RecordProperty("peak_kib", std::to_string(result.peakKiB));
+  const std::string sparse = dir.Write("sparse.bin", "");
+  ASSERT_EQ(truncate(sparse.c_str(), off_t{1} << 30), 0);
+  fs::create_symlink(sparse, dir.path() / "map1.txt");
+  const struct {
+    const char* name;
+    std::string path;
+    const char* pose;
+  } cases[] = {
+      {"64 MiB header line, then a row", WriteHugeHeader(dir, std::size_t{64} << 20, "\r\n1X1"), "382.5 127.5"},
+      {"1 GiB of holes through a link", (dir.path() / "map1.txt").string(), "0 0"},
+  };
+  const ChildResult baseline = Snapshot(dir.Write("small.txt", "h\r\n1X1"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChildResult result = Snapshot(c.path, {.timeoutSeconds = 30});
+    ExpectLoaded(result, Pose(c.pose));
+    EXPECT_LE(result.peakKiB - baseline.peakKiB, 8 * 1024)
+        << "peak " << result.peakKiB << " KiB, " << baseline.peakKiB << " KiB for a small map";
+    RecordProperty(std::string(c.name) + ": peak_kib", std::to_string(result.peakKiB));
+    RecordProperty(std::string(c.name) + ": seconds", std::to_string(result.seconds));
+  }
   RecordProperty("small_map_peak_kib", std::to_string(baseline.peakKiB));
-  RecordProperty("seconds", std::to_string(result.seconds));
 }
 
-// Root reads any file, so the tool runs as an unprivileged user there.
-TEST(HostileFile, UnreadableFileIsReported) {
+// Root reads any file, so the tool runs as an unprivileged user there. A file
+// it may not read is an error; a folder it may not search hides the map, which
+// then loads as a missing one.
+TEST(HostileFile, FilesOutOfTheUsersReach) {
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  const std::string path = dir.Write("map1.txt", "h\r\n1X");
-  fs::permissions(path, fs::perms::none);
+  const std::string unreadable = dir.Write("map1.txt", "h\r\n1X");
+  fs::permissions(unreadable, fs::perms::none);
+  const std::string hidden = dir.Write("closed/map1.txt", "h\r\n1X");
+  fs::permissions(dir.path() / "closed", fs::perms::none);
   ChildOptions options;
   if (geteuid() == 0) options.uid = 65534;
-  ExpectRejected(Snapshot(path, options), kCannotRead + "(Permission denied): " + path);
+  ExpectRejected(Snapshot(unreadable, options), kCannotRead + "(Permission denied): " + unreadable);
+  ExpectLoaded(Snapshot(hidden, options), Pose("0 0"));
+  fs::permissions(dir.path() / "closed", fs::perms::owner_all);
 }
 
 // Shell and format syntax in the path stays text, and bytes that are not UTF-8

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -40,7 +41,9 @@ void CheckMessage(const HeadlessProgram& program, int status, const ExpectedLoad
 void CheckWorld(const ExpectedLoad& want, bool loaded, std::ostream& problems) {
   if (loaded && (TileWidth != 255 || TileHeight != 255 || MapName != "untitled"))
     problems << "cell size " << TileWidth << " x " << TileHeight << ", name '" << MapName << "'\n";
-  for (int y = 0; y < kGridSize; ++y) {
+  // The expected cells are all codes from 0 to 16, so equal bytes need no look at each cell.
+  const bool sameCells = std::memcmp(Map.Data(), want.cells.data(), want.cells.size()) == 0;
+  for (int y = 0; y < kGridSize && !sameCells; ++y) {
     for (int x = 0; x < kGridSize; ++x) {
       const int code = Map.At(x, y);
       if (code > EmptyCell || code != want.cells[y * kGridSize + x]) {

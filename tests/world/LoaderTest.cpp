@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "LoadMap_AssignSymbol: Symbol ' ' at 256,0 lies beyond the grid's last column, 255, in untitled"},
         ErrorCase{"UnknownBeyondLastColumnKeepsItsMessage", CrLf({"h", std::string(256, '1') + "q"}),
                   "LoadMap_AssignSymbol: Unknown symbol 'q' at 256,0 in untitled"},
-        ErrorCase{"TooManyLines", "h" + Repeat("\r\n", 257),
+        ErrorCase{"TooManyLines", "h"s + Repeat("\r\n", 257),
                   "LoadMap: Invalid map, too many lines (max 257): PATH"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -184,6 +184,61 @@ TEST_F(LoaderTest, FilesWithoutRowsLeaveThePlayerAndClearTheGrid) {
     EXPECT_EQ(PlayerY, -3.5) << name;
     EXPECT_EQ(TileWidth, 255) << name << ": set on every load that gets past the line count";
   }
+}
+
+TEST_F(LoaderTest, MissingFileIsAnErrorOnlyWhenAskedFor) {
+  const std::string plainFile = dir.Write("plain.txt", "h\r\n1X");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {(dir.path() / "none.txt").string(), "No such file or directory"},
+      {plainFile + "/map1.txt", "Not a directory"},
+  };
+  for (const auto& [path, reason] : cases) {
+    EXPECT_EQ(LoadPath(path), "") << path;
+    try {
+      LoadMap(path, true);
+      ADD_FAILURE() << path << " loaded";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, 1);
+      EXPECT_EQ(program.boxMessage, "ReadWholeFile: Cannot read the map file (" + reason + "): " + path);
+    }
+  }
+  LoadMap(plainFile, true);
+  EXPECT_EQ(PlayerX, 382.5) << "a file that is there loads as ever";
+}
+
+// A file saved with LF line ends loads as a header alone, and says so; any
+// other load writes nothing on standard error.
+TEST_F(LoaderTest, OnlyAFileOfLoneLfsIsToldOnStandardError) {
+  const std::string path = (dir.path() / "map1.txt").string();
+  const std::string told = "LoadMap: The map file has no CR LF line ends and was read as a header alone: " + path + "\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"h\n1111\n1X11\n", told},
+      {"\n", told},
+      {"h\r\n1X\r\n", ""},
+      {"h\nstill the header\r\n1X", ""},
+      {"only a header", ""},
+      {"h\r\r", ""},
+      {"", ""},
+  };
+  for (const auto& [text, expected] : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(text), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << testing::PrintToString(text);
+  }
+  testing::internal::CaptureStderr();
+  LoadPath((dir.path() / "none.txt").string());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a missing file";
+}
+
+TEST_F(LoaderTest, ClearMapSetsEveryCellToWallZeroAndNothingElse) {
+  ASSERT_EQ(Load(CrLf({"h", "12", std::string(255, ' ') + "X"})), "");
+  Map(0, 255) = 5;
+  ClearMap();
+  for (int y = 0; y < kGridSize; ++y)
+    for (int x = 0; x < kGridSize; ++x) ASSERT_EQ(Map(x, y), 0) << x << "," << y;
+  EXPECT_EQ(PlayerX, 127.5 + 255 * 255);
+  EXPECT_EQ(PlayerY, 382.5);
+  EXPECT_EQ(TileWidth, 255);
 }
 
 TEST_F(LoaderTest, ReloadAfterAnEditLeavesNoTrace) {
