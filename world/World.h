@@ -31,8 +31,7 @@ class CellGrid {
 
  private:
   static std::size_t Index(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * kGridSize + x; }
-  // Three bytes more than the cells, so that a word read at any cell stays inside.
-  std::array<std::uint8_t, kGridSize * kGridSize + 3> cells_{};
+  std::array<std::uint8_t, kGridSize * kGridSize> cells_{};
 };
 
 extern CellGrid Map;

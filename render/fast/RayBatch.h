@@ -1,8 +1,7 @@
 #pragma once
-// MarchRay for several rays from one start point at once, one ray per vector
-// lane. Each lane does MarchRay's own arithmetic in the same order, so its
-// result is MarchRay's to the bit; the rays that a lane cannot follow that way
-// are left for MarchRay itself.
+// A batch of rays from one start point that the lanes march at once, one ray
+// per vector lane (render/fast/LaneMarch.h): what each lane is given and what
+// it gives back, field by field of MarchResult.
 #include <cstdint>
 
 #include "render/RayMarch.h"
@@ -56,12 +55,3 @@ struct RayStart {
   int openSteps = 0;
 };
 RayStart StartRays(double startX, double startY);
-
-// Marches every lane in use from the start point. Left for MarchRay: all lanes
-// unless both cell sizes are kLoadedTileSize and the start rounds into 32 bits;
-// a lane whose angle lies outside 0..2pi or is exactly pi (where a step has
-// more than two boundaries to try); a lane whose point leaves the 32-bit range.
-void MarchRayBatch(const RayStart& start, RayBatch& batch);
-inline void MarchRayBatch(double startX, double startY, RayBatch& batch) {
-  MarchRayBatch(StartRays(startX, startY), batch);
-}
