@@ -12,6 +12,7 @@
 #include "render/View3D.h"
 #include "render/fast/FastKernels.h"
 #include "tests/render/FrameScenes.h"
+#include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
 
@@ -28,13 +29,6 @@ std::string Difference(const MarchResult& got, const MarchResult& want) {
   if (got.caseColour != want.caseColour) return "caseColour";
   if (got.hit != want.hit) return "hit";
   return {};
-}
-
-Surface Sized(int width, int height) {
-  Surface s;
-  SetSurfaceHeight(s, static_cast<float>(height));
-  SetSurfaceWidth(s, static_cast<float>(width));
-  return s;
 }
 
 // The rows a slice's line sets, drawn alone on a surface one column wide.

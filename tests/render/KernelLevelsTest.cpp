@@ -13,6 +13,7 @@
 #include "render/Kernels.h"
 #include "render/View3D.h"
 #include "tests/render/FrameScenes.h"
+#include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
 
@@ -42,23 +43,10 @@ std::string Difference(const FirstPersonRay& got, const FirstPersonRay& want) {
   return {};
 }
 
-Surface Sized(int width, int height) {
-  Surface s;
-  SetSurfaceHeight(s, static_cast<float>(height));
-  SetSurfaceWidth(s, static_cast<float>(width));
-  s.pixels.assign(s.pixels.size(), 0xABCDEF);  // what the frame must overwrite
-  return s;
-}
-
-// What ClearSurface and one DrawWallColumn per drawn ray give.
-Surface DrawnColumnByColumn(int width, int height, const FirstPersonFrame& frame) {
+// A surface whose every pixel the frame must overwrite.
+Surface Stale(int width, int height) {
   Surface s = Sized(width, height);
-  ClearSurface(s);
-  for (std::size_t column = 0; column < frame.rays.size(); ++column) {
-    const FirstPersonRay& ray = frame.rays[column];
-    if (ray.drawn)
-      DrawWallColumn(static_cast<std::int32_t>(column), ray.distance, s, Map(ray.march.cellX, ray.march.cellY));
-  }
+  s.pixels.assign(s.pixels.size(), 0xABCDEF);
   return s;
 }
 
@@ -76,18 +64,18 @@ struct Levels {
   void Check(const std::string& where) {
     for (auto [width, height] : kSizes) {
       const std::string at = where + " at " + std::to_string(width) + "x" + std::to_string(height);
-      Surface reference = Sized(width, height);
+      Surface reference = Stale(width, height);
       DrawView3D(reference, frames[0], ReferenceKernels());
       ASSERT_EQ(reference.pixels, DrawnColumnByColumn(width, height, frames[0]).pixels) << at;
       for (std::size_t k = 1; k < frames.size(); ++k) {
         const std::string level = at + " with " + SupportedKernels()[k]->name;
-        Surface drawn = Sized(width, height);
+        Surface drawn = Stale(width, height);
         DrawView3D(drawn, frames[k], *SupportedKernels()[k]);
         ASSERT_EQ(frames[k].rays.size(), frames[0].rays.size()) << level;
         for (std::size_t column = 0; column < frames[0].rays.size(); ++column)
           ASSERT_EQ(Difference(frames[k].rays[column], frames[0].rays[column]), "") << level << " column " << column;
         ASSERT_EQ(drawn.pixels, reference.pixels) << level;
-        Surface alone = Sized(width, height);
+        Surface alone = Stale(width, height);
         DrawView3D(alone, pixelsOnly[k], *SupportedKernels()[k]);
         ASSERT_EQ(alone.pixels, reference.pixels) << level << " without its rays";
       }
