@@ -27,7 +27,6 @@ class CellGrid {
   }
   // For callers that have tested Inside themselves.
   std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
-  const std::uint8_t* Data() const { return cells_.data(); }
 
  private:
   static std::size_t Index(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * kGridSize + x; }

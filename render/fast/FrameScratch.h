@@ -13,17 +13,13 @@ struct FrameScratch {
   // of rays stay the same to the bit.
   std::vector<RayBatch> batches;
   double fanFirstAngle = 0, fanStep = 0;
-  // Runs of neighbouring columns with the same span: from runColumn[r], runWidth[r] columns.
-  std::vector<std::uint32_t> runColumn;
-  std::vector<std::uint32_t> runWidth;
   // The image is written row by row from one row kept up to date: at row y,
-  // for k from changeFirst[y] up to changeFirst[y + 1], the changeWidth[k]
-  // columns from changeColumn[k] on take changeColour[k] (a run's slices begin
-  // there, or end and leave background), which changes the number of pixels
-  // of the row that are not background by changeColoured[k].
+  // for k from changeFirst[y] up to changeFirst[y + 1], column changeColumn[k]
+  // takes changeColour[k] (its slice begins there, or ends and leaves
+  // background), which changes the number of pixels of the row that are not
+  // background by changeColoured[k].
   std::vector<std::uint32_t> changeFirst;
   std::vector<std::uint32_t> changeColumn;
-  std::vector<std::uint32_t> changeWidth;
   std::vector<Colour> changeColour;
   std::vector<std::int32_t> changeColoured;
   std::vector<Colour> row;

@@ -1,7 +1,6 @@
 #pragma once
 // MarchRay for a batch of kRayBatch rays from one start point, kLanes to a
-// vector: the passes of MarchSteps, and the shortcuts that skip the checks a
-// batch's steps cannot fail.
+// vector: the passes of MarchSteps, and the batch's results.
 #include <cstring>
 
 #include "render/fast/LaneSteps.h"
@@ -15,159 +14,25 @@ struct Marcher : MarchSteps<kLanes> {
   using typename Base::Lanes;
   using typename Base::Mask;
   using typename Base::Group;
-  using typename Base::Crossing;
   using Base::kGroups;
   using Base::Begin;
   using Base::EdgeColour;
   using Base::End;
   using Base::GetOfAngle;
-  using Base::LeftOrRight;
-  using Base::OffsetFrom;
-  using Base::RemainderOfRounded;
-  using Base::TopOrBottom;
 
-
-  // What a step changes.
-  struct Moving {
-    Lanes offsetX, offsetY, endX, endY, cellX, cellY;
-  };
-
-  // Steps of a march from a cell of the grid while every ray of the batch
-  // goes on, that is while each step crosses a boundary into open floor. A
-  // step on which some ray would end is left undone for Step(), which does it
-  // again from the same state. Returns the number of steps made so far.
-  template <Reach kReach>
-  LANES_INLINE static int StepsWhileAllGoOn(Group (&groups)[kGroups], int steps) {
-    static_assert(kReach != Reach::kAnywhere);
-    if (steps >= MaxRaySteps) return steps;
-    Moving m[kGroups];
-    for (int k = 0; k < kGroups; ++k) {
-      const Group& g = groups[k];
-      m[k] = {g.offsetX, g.offsetY, g.endX, g.endY, g.cellX, g.cellY};
-    }
-    Mask horizontal[kGroups], vertical[kGroups];
-    for (; steps < MaxRaySteps; ++steps) {
-      Moving next[kGroups];
-      Mask stop{};
-      for (int k = 0; k < kGroups; ++k) {
-        const Group& g = groups[k];
-        const Crossing h = TopOrBottom(g, m[k].offsetX, m[k].offsetY);
-        const Crossing v = LeftOrRight(g, m[k].offsetX, m[k].offsetY, h.taken);
-        next[k].endX = m[k].endX + Select(h.taken, h.stepX, v.stepX);
-        next[k].endY = m[k].endY + Select(h.taken, h.stepY, v.stepY);
-        next[k].cellX = Select(v.taken, m[k].cellX + g.cellStepX, m[k].cellX);
-        next[k].cellY = Select(h.taken, m[k].cellY + g.cellStepY, m[k].cellY);
-        stop |= ~(h.taken | v.taken) | Base::template Blocked<kReach>(next[k].cellX, next[k].cellY);
-        horizontal[k] = h.taken;
-        vertical[k] = v.taken;
-      }
-      if (Any(stop)) break;
-      for (int k = 0; k < kGroups; ++k) {
-        Group& g = groups[k];
-        next[k].offsetX = OffsetFrom(RemainderOfRounded(next[k].endX), vertical[k] & g.leftward);
-        next[k].offsetY = OffsetFrom(RemainderOfRounded(next[k].endY), horizontal[k] & g.up);
-        m[k] = next[k];
-        g.horizontal = horizontal[k];
-        g.vertical = vertical[k];
-      }
-    }
-    for (int k = 0; k < kGroups; ++k) {
-      Group& g = groups[k];
-      g.offsetX = m[k].offsetX;
-      g.offsetY = m[k].offsetY;
-      g.endX = m[k].endX;
-      g.endY = m[k].endY;
-      g.cellX = m[k].cellX;
-      g.cellY = m[k].cellY;
-    }
-    return steps;
-  }
-
-  // Steps that cannot end on a wall (see RayStart::openSteps), up to step
-  // number upTo. Each step of each ray must still find a boundary; where one
-  // does not, none of these steps is kept and the number of steps made before
-  // them is returned, so that the general steps take them again. Every kept
-  // step crosses one boundary, so the vertical crossings are the ones that are
-  // not horizontal, and the cells are worked out from the number of each.
-  LANES_INLINE static int StepsInTheOpen(Group (&groups)[kGroups], int steps, int upTo) {
-    if (steps >= upTo) return steps;
-    Lanes offsetX[kGroups], offsetY[kGroups], endX[kGroups], endY[kGroups];
-    Mask horizontal[kGroups], horizontals[kGroups];  // horizontals: minus their number
-    for (int k = 0; k < kGroups; ++k) {
-      offsetX[k] = groups[k].offsetX;
-      offsetY[k] = groups[k].offsetY;
-      endX[k] = groups[k].endX;
-      endY[k] = groups[k].endY;
-      horizontals[k] = Mask{};
-    }
-    Mask found = ~Mask{};
-    for (int step = steps; step < upTo; ++step) {
-      for (int k = 0; k < kGroups; ++k) {
-        const Group& g = groups[k];
-        const Crossing h = TopOrBottom(g, offsetX[k], offsetY[k]);
-        const Crossing v = LeftOrRight(g, offsetX[k], offsetY[k], Mask{});
-        found &= h.taken | v.taken;
-        // Both sums are under way before the test that picks one is done.
-        endX[k] = Select(h.taken, endX[k] + h.stepX, endX[k] + v.stepX);
-        endY[k] = Select(h.taken, endY[k] + h.stepY, endY[k] + v.stepY);
-        offsetX[k] = OffsetFrom(RemainderOfRounded(endX[k]), ~h.taken & g.leftward);
-        offsetY[k] = OffsetFrom(RemainderOfRounded(endY[k]), h.taken & g.up);
-        horizontal[k] = h.taken;
-        horizontals[k] += h.taken;
-      }
-    }
-    if (!All(found)) return steps;
-    for (int k = 0; k < kGroups; ++k) {
-      Group& g = groups[k];
-      g.offsetX = offsetX[k];
-      g.offsetY = offsetY[k];
-      g.endX = endX[k];
-      g.endY = endY[k];
-      const Lanes acrossY = WholeNumbers(-horizontals[k]);
-      g.cellY += g.cellStepY * acrossY;
-      g.cellX += g.cellStepX * ((upTo - steps) - acrossY);
-      g.horizontal = horizontal[k];
-      g.vertical = ~horizontal[k];
-    }
-    return upTo;
-  }
-
-  // Every step from the given one on, until no lane is active.
-  template <Reach kReach>
-  LANES_INLINE static void Steps(Group (&groups)[kGroups], int steps, int active, int openSteps) {
-    if constexpr (kReach != Reach::kAnywhere) {
-      if (active == kRayBatch) {
-        steps = StepsInTheOpen(groups, steps, openSteps);
-        steps = StepsWhileAllGoOn<kReach>(groups, steps);
-      }
-    }
-    for (; steps < MaxRaySteps && active > 0; ++steps)
-      for (Group& g : groups) active -= Base::template Step<kReach>(g, nullptr);
-  }
-
-  LANES_INLINE static bool AllUnderWayWithTangents(const Group (&groups)[kGroups]) {
-    for (const Group& g : groups)
-      if (!All(g.active & g.haveOfAngle)) return false;
-    return true;
-  }
-
+  // Many rays end at their first step, often without needing tan(angle);
+  // the rays that go on are likely to need it and get it at once. Then every
+  // step until no lane is active.
   template <Reach kReach>
   LANES_INLINE static void MarchFrom(const RayStart& start, Group (&groups)[kGroups]) {
-    // A march whose first steps cannot meet a wall starts with them, when
-    // every lane is in use and has its tangents from an earlier march.
-    if (start.openSteps > 0 && AllUnderWayWithTangents(groups)) {
-      const int steps = StepsInTheOpen(groups, 0, start.openSteps);
-      if (steps > 0) return Steps<kReach>(groups, steps, kRayBatch, start.openSteps);
-    }
-    // Many rays end at their first step, often without needing tan(angle);
-    // the rays that go on are likely to need it and get it at once.
     int active = 0;
     for (Group& g : groups) {
       Base::template Step<kReach>(g, &start);
       GetOfAngle(g, g.active);
       active += Count(g.active);
     }
-    Steps<kReach>(groups, 1, active, start.openSteps);
+    for (int steps = 1; steps < MaxRaySteps && active > 0; ++steps)
+      for (Group& g : groups) active -= Base::template Step<kReach>(g, nullptr);
   }
 
   LANES_INLINE static void Finish(Group& g, const RayStart& start, RayBatch& batch, int first) {

@@ -42,31 +42,20 @@ struct MarchSteps {
   // rounding gives the +0 that 0 gives.
   LANES_INLINE static Lanes RemainderOfRounded(const Lanes& v) { return Remainder(RoundToWhole(v)); }
 
-  // True where the cell numbered y * kGridSize + x, one of the grid, is not open floor.
-  LANES_INLINE static Mask WallAt(const Lanes& cell) {
-    const Int32s index = __builtin_convertvector(cell, Int32s);
-    const std::uint8_t* cells = Map.Data();
-    if constexpr (kLanes == 4) {
-      // One gather of the aligned word that holds each cell, which lies
-      // inside the grid wherever the cell does; the cell's byte is then
-      // shifted down from its place in the word.
-      const auto word = reinterpret_cast<Int32s>(
-          _mm_i32gather_epi32(reinterpret_cast<const int*>(cells), reinterpret_cast<__m128i>(index & ~3), 1));
-      const Int32s bytes = (word >> ((index & 3) * 8)) & 0xFF;
-      return __builtin_convertvector(bytes != EmptyCell, Mask);
-    }
+  // True where the cell (x, y), one of the grid, is not open floor.
+  LANES_INLINE static Mask WallAt(const Lanes& cellX, const Lanes& cellY) {
+    const Int32s x = __builtin_convertvector(cellX, Int32s), y = __builtin_convertvector(cellY, Int32s);
     unsigned walls = 0;
-    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{cells[index[lane]] != EmptyCell} << lane;
+    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{Map.At(x[lane], y[lane]) != EmptyCell} << lane;
     return Types<kLanes>::kMaskOfBits[walls];
   }
 
   // Blocks() of MarchRay: outside the grid, or a cell that is not open floor.
   template <Reach kReach>
   LANES_INLINE static Mask Blocked(const Lanes& cellX, const Lanes& cellY) {
-    constexpr bool kInside = kReach == Reach::kInterior;
-    const Mask inside = kInside ? ~Mask{} : (cellX >= 0) & (cellX < kGridSize) & (cellY >= 0) & (cellY < kGridSize);
-    const Lanes linear = cellY * kGridSize + cellX;
-    return ~inside | WallAt(kInside ? linear : inside ? linear : 0.0);
+    if constexpr (kReach == Reach::kInterior) return WallAt(cellX, cellY);
+    const Mask inside = (cellX >= 0) & (cellX < kGridSize) & (cellY >= 0) & (cellY < kGridSize);
+    return ~inside | WallAt(inside ? cellX : 0.0, inside ? cellY : 0.0);
   }
 
   // The offset derived from a point's remainder: a step left or up ends on

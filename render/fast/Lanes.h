@@ -148,16 +148,6 @@ LANES_INLINE Lanes SubtractExactProduct(const Lanes& minuend, const Lanes& a, co
   }
 }
 
-// Lanes of whole numbers from 0 to 2^52 as doubles: 2^52 + n has n for its
-// low bits. (There is no instruction for this short of AVX-512.)
-template <typename Mask>
-LANES_INLINE auto WholeNumbers(const Mask& n) {
-  using Lanes = typename Types<kCount<Mask>>::Lanes;
-  constexpr double kTwoTo52 = 4503599627370496.0;
-  constexpr std::int64_t kTwoTo52Bits = 0x4330000000000000;
-  return reinterpret_cast<Lanes>(n | kTwoTo52Bits) - kTwoTo52;
-}
-
 // Toward minus infinity, for lanes below 2^31 in magnitude.
 template <typename Lanes>
 LANES_INLINE Lanes Floor(const Lanes& v) {

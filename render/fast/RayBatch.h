@@ -49,9 +49,5 @@ struct RayStart {
   bool blocked = false;  // outside, or not open floor
   // The same for the four cells beside the start cell.
   bool blockedAbove = false, blockedBelow = false, blockedLeft = false, blockedRight = false;
-  // Every cell within this many steps of the start cell (a step being one
-  // cell along either axis) lies in the grid and is open floor: each step of a
-  // ray moves its cell so, and none of its first openSteps steps can end it.
-  int openSteps = 0;
 };
 RayStart StartRays(double startX, double startY);

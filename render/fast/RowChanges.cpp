@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,80 +45,49 @@ struct RowPlaces {
   }
 };
 
-// Groups neighbouring columns with the same span into runs: the same rows
-// and colour (a slice's height decides its shade, so neighbours often agree).
-// A run begins and ends its spans together, as one change each.
-std::size_t FindRuns(const ColumnSpans& spans, FrameScratch& scratch, int width) {
-  scratch.runColumn.resize(static_cast<std::size_t>(width));
-  scratch.runWidth.resize(static_cast<std::size_t>(width));
-  const std::int32_t* top = spans.top.data();
-  const std::uint32_t* rows = spans.rows.data();
-  const Colour* colour = spans.colour.data();
-  std::size_t runs = 0;
-  for (int x = 0; x < width;) {
-    if (rows[x] == 0) {
-      ++x;
-      continue;
-    }
-    int next = x + 1;
-    while (next < width && top[next] == top[x] && rows[next] == rows[x] && colour[next] == colour[x]) ++next;
-    scratch.runColumn[runs] = static_cast<std::uint32_t>(x);
-    scratch.runWidth[runs] = static_cast<std::uint32_t>(next - x);
-    ++runs;
-    x = next;
-  }
-  return runs;
-}
-
-// Sorts the two ends of every run's spans by row (a counting sort), so that
-// each row finds the columns that change there without looking at the others.
+// Sorts the two ends of every column's span by row (a counting sort), so
+// that each row finds the columns that change there without looking at the
+// others.
 void SortChanges(const ColumnSpans& spans, FrameScratch& scratch, int width, int height) {
-  const std::size_t runs = FindRuns(spans, scratch, width);
   std::vector<std::uint32_t>& first = scratch.changeFirst;
   first.assign(static_cast<std::size_t>(height) + 2, 0);
   // Sized for the most changes a surface of this width can have, so that
-  // frames with more runs than the last allocate nothing.
+  // frames with more changes than the last allocate nothing.
   const std::size_t most = 2 * static_cast<std::size_t>(width);
   scratch.changeColumn.resize(most);
-  scratch.changeWidth.resize(most);
   scratch.changeColour.resize(most);
   scratch.changeColoured.resize(most);
-  const std::uint32_t* runColumn = scratch.runColumn.data();
-  const auto top = [&spans, runColumn](std::size_t r) { return spans.top[runColumn[r]]; };
-  const auto end = [&spans, runColumn](std::size_t r) {
-    return static_cast<std::int64_t>(spans.top[runColumn[r]]) + spans.rows[runColumn[r]];
-  };
+  const std::int32_t* top = spans.top.data();
+  const std::uint32_t* rows = spans.rows.data();
+  const auto end = [top, rows](int x) { return static_cast<std::int64_t>(top[x]) + rows[x]; };
   // Counted at index row + 2, so that after the prefix sums first[row + 1] is
   // where the row's changes go and, once placed, where the next row's begin.
   RowTally tops{first.data() + 2}, ends{first.data() + 2};
-  for (std::size_t r = 0; r < runs; ++r) {
-    tops.Add(top(r));
-    if (end(r) < height) ends.Add(end(r));
+  for (int x = 0; x < width; ++x) {
+    if (rows[x] == 0) continue;
+    tops.Add(top[x]);
+    if (end(x) < height) ends.Add(end(x));
   }
   tops.Flush();
   ends.Flush();
   for (std::size_t y = 2; y < first.size(); ++y) first[y] += first[y - 1];
   // Tops and ends in turn, as a top and an end may fall in the same row.
-  const auto place = [&scratch](std::uint32_t k, std::uint32_t column, std::uint32_t columns, Colour colour,
-                              std::int32_t coloured) {
-    scratch.changeColumn[k] = column;
-    scratch.changeWidth[k] = columns;
+  const auto place = [&scratch](std::uint32_t k, int column, Colour colour, std::int32_t coloured) {
+    scratch.changeColumn[k] = static_cast<std::uint32_t>(column);
     scratch.changeColour[k] = colour;
     scratch.changeColoured[k] = coloured;
   };
   RowPlaces places{first.data() + 1};
-  for (std::size_t r = 0; r < runs; ++r) {
-    const Colour colour = spans.colour[runColumn[r]];
-    const auto columns = static_cast<std::int32_t>(scratch.runWidth[r]);
-    place(places.Take(top(r)), runColumn[r], scratch.runWidth[r], colour, colour != kBackground ? columns : 0);
+  for (int x = 0; x < width; ++x) {
+    if (rows[x] == 0) continue;
+    const Colour colour = spans.colour[x];
+    place(places.Take(top[x]), x, colour, colour != kBackground ? 1 : 0);
   }
   places.Flush();
   places = RowPlaces{first.data() + 1};
-  for (std::size_t r = 0; r < runs; ++r) {
-    if (end(r) >= height) continue;
-    const Colour colour = spans.colour[runColumn[r]];
-    const auto columns = static_cast<std::int32_t>(scratch.runWidth[r]);
-    place(places.Take(end(r)), runColumn[r], scratch.runWidth[r], kBackground, colour != kBackground ? -columns : 0);
+  for (int x = 0; x < width; ++x) {
+    if (rows[x] == 0 || end(x) >= height) continue;
+    place(places.Take(end(x)), x, kBackground, spans.colour[x] != kBackground ? -1 : 0);
   }
   places.Flush();
 }
@@ -130,12 +98,12 @@ void RepeatRow(Colour* first, std::size_t width, std::size_t copies) {
   for (std::size_t k = 1; k <= copies; ++k) std::memcpy(first + k * width, first, rowBytes);
 }
 
+}  // namespace
+
 // One pass over the image in memory order, clearing and drawing together: a
 // row differs from the one above only where a span begins or ends. Runs of
 // rows that no span touches are cleared as one block, and a run of rows where
 // no span begins or ends is the first of them repeated.
-}  // namespace
-
 void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, FrameScratch& scratch) {
   static_assert(kBackground == 0, "blank rows are cleared with memset");
   const int width = surface.width, height = surface.height;
@@ -150,7 +118,7 @@ void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, FrameScratch&
   int blankFrom = 0;  // the first row of the run of blank rows not yet cleared
   for (int y = 0; y < height;) {
     for (std::uint32_t k = changeFirst[y]; k < changeFirst[y + 1]; ++k) {
-      std::fill_n(row + scratch.changeColumn[k], scratch.changeWidth[k], scratch.changeColour[k]);
+      row[scratch.changeColumn[k]] = scratch.changeColour[k];
       coloured += scratch.changeColoured[k];
     }
     if (coloured == 0) {

@@ -185,39 +185,6 @@ TEST_F(RayBatchTest, LeavesEveryLaneWhenTheCellSizeIsNotTheLoadedOne) {
   EXPECT_EQ(Check(5227.5, 5227.5, {0.5, 1.5, 2.5}), 0);
 }
 
-// A ray's first openSteps steps are not checked for walls, so no cell that
-// many steps or fewer from the start may be a wall or lie outside the grid.
-TEST(RayStartTest, OpenStepsReachNoWallAndNoEdge) {
-  const std::vector<std::string> open(40, std::string(40, ' '));
-  const auto with = [&open](int x, int y) {
-    std::vector<std::string> rows = open;
-    rows[y][x] = '3';
-    return rows;
-  };
-  struct Case {
-    const char* name;
-    std::vector<std::string> rows;
-    int cellX, cellY, openSteps;
-  } cases[] = {
-      {"walls 20 steps away", Field(), 20, 20, 16},
-      {"in a wall", with(20, 20), 20, 20, 0},
-      {"beside a wall", with(21, 20), 20, 20, 0},
-      {"a wall across a corner", with(21, 21), 20, 20, 1},
-      {"a wall a knight's move away", with(19, 22), 20, 20, 2},
-      {"a wall 16 steps away", with(28, 12), 20, 20, 15},
-      {"a wall 17 steps away", with(20, 37), 20, 20, 16},
-      {"the grid's edge 3 steps up", open, 20, 2, 2},
-      {"the grid's edge 1 step left", open, 0, 20, 0},
-  };
-  for (const Case& c : cases) {
-    ResetWorld();
-    LoadRows(c.rows);
-    const RayStart start = StartRays(c.cellX * 255 + 127.5, c.cellY * 255 + 127.5);
-    ASSERT_TRUE(start.usable) << c.name;
-    EXPECT_EQ(start.openSteps, c.openSteps) << c.name;
-  }
-}
-
 TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
   ResetWorld();
   TileHeight = 255;
