@@ -9,15 +9,25 @@ jobs=$(nproc)
 cmake -S . -B build || exit 1
 cmake --build build -j "$jobs" || exit 1
 
-# A display of our own, so that window tests neither need nor disturb a desktop.
-xvfb_log=$(mktemp)
-exec 3> >(cat >"$xvfb_log")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -s "$xvfb_log" ] && break; sleep 0.1; done
-[ -s "$xvfb_log" ] || { echo "test.sh: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$xvfb_log")"
+# Displays of our own, so that window tests neither need nor disturb a desktop:
+# the usual one, and one whose server has only its built-in fonts, where the
+# system's error box cannot be drawn and the program shows its own.
+xvfb_pids=()
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null' EXIT
+# Starts an Xvfb with the options after the first and exports the variable
+# named first as its display.
+start_xvfb() {
+  local name=$1 log
+  shift
+  log=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "$@" 3>"$log" >/dev/null 2>&1 &
+  xvfb_pids+=($!)
+  for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+  [ -s "$log" ] || { echo "test.sh: Xvfb $* did not start"; exit 1; }
+  export "$name=:$(head -n1 "$log")"
+}
+start_xvfb DISPLAY
+start_xvfb RAYCASTER_BUILTIN_FONTS_DISPLAY -fp built-ins
 export SDL_VIDEODRIVER=x11
 
 passed=0

@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/ErrorBox.h"
+#include "platform/FullScreen.h"
 
 namespace {
 
@@ -13,6 +17,17 @@ constexpr auto kTickInterval = std::chrono::milliseconds(20);
 [[noreturn]] void NoWindow(const char* why) {
   std::fprintf(stderr, "raycaster: cannot open a window: %s\n", why);
   std::exit(1);
+}
+
+// What the environment named, for a line that says what was tried.
+std::string DisplaysTried() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  std::string tried;
+  if (wayland) tried += std::string("WAYLAND_DISPLAY=") + wayland;
+  if (x11) tried += (tried.empty() ? "DISPLAY=" : ", DISPLAY=") + std::string(x11);
+  else if (wayland) tried += "; DISPLAY is not set";
+  return tried.empty() ? "" : " (" + tried + ")";
 }
 
 // With no display SDL may settle on a driver that shows nothing; only a user
@@ -65,26 +80,30 @@ SDL_Scancode ScancodeOf(int virtualKey) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight,
+                                           Presenter presenter) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Without a GPU, SDL's accelerated window surface rasterises on the processor
+  // with many threads; the plain one is a shared-memory image on X11. At default
+  // priority, so that SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (!std::getenv("SDL_VIDEODRIVER")) {
     // Try only the display the environment names, so that a failure is one clear line.
     const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr, x11 = std::getenv("DISPLAY") != nullptr;
     if (!wayland && !x11) NoWindow("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!wayland || !x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland" : "x11");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const char* display = std::getenv("DISPLAY");
-    NoWindow((std::string(SDL_GetError()) + (display ? std::string(" (DISPLAY=") + display + ")" : "")).c_str());
-  }
-  if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow("no display (set DISPLAY)");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) NoWindow((SDL_GetError() + DisplaysTried()).c_str());
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow(("no display" + DisplaysTried()).c_str());
   std::unique_ptr<SdlWindow> self(new SdlWindow);
   self->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, innerWidth,
                                    innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!self->window_) NoWindow(SDL_GetError());
-  self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
-  if (!self->renderer_) NoWindow(SDL_GetError());
+  if (presenter == Presenter::StreamingTexture) {
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
+    if (!self->renderer_) NoWindow(SDL_GetError());
+  }
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -102,7 +121,9 @@ void SdlWindow::Close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  SDL_Quit();
+  // Only this window's hold on the display: a benchmark keeps its connection
+  // open from one window to the next.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 float SdlWindow::WindowInnerWidth() const {
@@ -151,6 +172,7 @@ void SdlWindow::DeliverEvents() {
         }
         break;
       case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullScreen();
         if (const int code = KeyCode(event.key.keysym.sym); code >= 0) {
           std::int16_t typed = static_cast<std::int16_t>(code);
           events_->KeyPress(typed);
@@ -165,36 +187,43 @@ void SdlWindow::DeliverEvents() {
   }
 }
 
-void SdlWindow::Present() {
-  const Surface& surface = *surface_;
-  if (surface.width != textureWidth_ || surface.height != textureHeight_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (surface.width > 0 && surface.height > 0)
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, surface.width,
-                                   surface.height);
-    textureWidth_ = texture_ ? surface.width : 0;
-    textureHeight_ = texture_ ? surface.height : 0;
+// The surface follows through the Resize of the size change this makes. Where
+// nobody grants full screen, the window is placed over the whole display.
+void SdlWindow::ToggleFullScreen() {
+  if (placedOver_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    placedOver_ = false;
+  } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (FullScreenGranted(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (SDL_Rect display{}; SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    placedOver_ = true;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    SDL_UpdateTexture(texture_, nullptr, surface.pixels.data(), surface.width * static_cast<int>(sizeof(Colour)));
-    const SDL_Rect where{0, 0, surface.width, surface.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
-  }
-  SDL_RenderPresent(renderer_);
 }
 
 void SdlWindow::ShowErrorBox(const std::string& message, const std::string& title) {
   // The box takes C strings: a NUL in the message is shown as the NUL symbol.
   std::string shown;
   for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_) == 0) return;
+  // The system box needs what a desktop may lack (X core fonts, a dialog
+  // program under Wayland); the program's own needs only its window and font.
+  const std::string systemWhy = SDL_GetError();
+  std::string ownWhy;
+  if (ShowOwnErrorBox(shown, title, window_, ownWhy)) return;
+  std::fprintf(stderr, "raycaster: cannot show the error box (system box: %s; own box: %s)\n", systemWhy.c_str(),
+               ownWhy.c_str());
 }
 
 void SdlWindow::EndProgram(int status) {
   Close();
+  SDL_Quit();
   std::fflush(nullptr);
   std::exit(status);
 }

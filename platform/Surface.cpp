@@ -124,6 +124,15 @@ void PlotPoint(Surface& s, float x, float y, Colour colour) {
   if (px >= 0 && px < s.width && py >= 0 && py < s.height) s.At(px, py) = colour;
 }
 
+Colour BlendColour(Colour under, Colour over, unsigned alpha) {
+  Colour out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const unsigned a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
+    out |= ((b * alpha + a * (255 - alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
+
 void SetTextPosition(Surface& surface, float x, float y) {
   surface.textX = x;
   surface.textY = y;

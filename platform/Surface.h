@@ -6,6 +6,7 @@
 // A point (x, y) lies in the pixel (floor(x), floor(y)). Every operation clips
 // silently: any coordinate, however far outside, infinite or NaN, is safe.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,8 @@ inline constexpr Colour kBackground = 0;
 inline Colour MakeColour(int red, int green, int blue) {
   return static_cast<Colour>(red) + 256u * static_cast<Colour>(green) + 65536u * static_cast<Colour>(blue);
 }
+// over laid on under with alpha from 0 (none of over) to 255 (all of it).
+Colour BlendColour(Colour under, Colour over, unsigned alpha);
 // The standard 16-colour palette, n from 0 to 15.
 Colour Palette16(int n);
 
@@ -51,3 +54,8 @@ void SetTextPosition(Surface& surface, float x, float y);
 // Draws UTF-8 text with its top-left corner at the text position, in the text
 // colour, blending glyph edges over what is there (platform/Text.cpp).
 void PrintText(Surface& surface, std::string_view text);
+// The font's line spacing and a text's width in pixels; -1 when there is no
+// font, and FontProblem() says why.
+int TextLineHeight();
+int TextWidth(std::string_view text);
+std::string FontProblem();

@@ -34,27 +34,34 @@ std::string FindSansSerifFont() {
   return path;
 }
 
-TTF_Font* OpenFontOnce() {
-  static TTF_Font* font = [] () -> TTF_Font* {
+struct OpenedFont {
+  TTF_Font* font = nullptr;
+  std::string problem;  // why there is no font
+};
+
+const OpenedFont& OpenFontOnce() {
+  static const OpenedFont opened = [] {
+    OpenedFont result;
     const std::string path = FindSansSerifFont();
     if (path.empty() || TTF_Init() != 0) {
-      std::fputs("raycaster: no sans-serif font found; text is not drawn\n", stderr);
-      return nullptr;
+      result.problem = "no sans-serif font found";
+    } else if (!(result.font = TTF_OpenFont(path.c_str(), kFontPixels))) {
+      result.problem = "cannot open font " + path;
     }
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), kFontPixels);
-    if (!opened) std::fprintf(stderr, "raycaster: cannot open font %s; text is not drawn\n", path.c_str());
-    return opened;
+    return result;
   }();
-  return font;
+  return opened;
 }
 
-Colour Blend(Colour under, Colour over, unsigned alpha) {
-  Colour out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const unsigned a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
-    out |= ((b * alpha + a * (255 - alpha) + 127) / 255) << shift;
+// Said once, the first time text cannot be drawn.
+TTF_Font* FontForDrawing() {
+  const OpenedFont& opened = OpenFontOnce();
+  static bool told = false;
+  if (!opened.font && !told) {
+    std::fprintf(stderr, "raycaster: %s; text is not drawn\n", opened.problem.c_str());
+    told = true;
   }
-  return out;
+  return opened.font;
 }
 
 // The coverage of the last text drawn; the readout rarely changes between
@@ -69,7 +76,7 @@ struct GlyphImage {
 const GlyphImage* RenderGlyphs(std::string_view text) {
   static GlyphImage cache;
   if (!cache.alpha.empty() && cache.text == text) return &cache;
-  TTF_Font* font = OpenFontOnce();
+  TTF_Font* font = FontForDrawing();
   if (!font) return nullptr;
   cache.text.assign(text);
   const SDL_Color white{0xFF, 0xFF, 0xFF, 0xFF};
@@ -102,7 +109,21 @@ void PrintText(Surface& surface, std::string_view text) {
       const unsigned alpha = glyphs->alpha[static_cast<std::size_t>(gy) * glyphs->width + gx];
       if (alpha == 0 || x < 0 || x >= surface.width) continue;
       Colour& pixel = surface.At(static_cast<int>(x), static_cast<int>(y));
-      pixel = Blend(pixel, kTextColour, alpha);
+      pixel = BlendColour(pixel, kTextColour, alpha);
     }
   }
 }
+
+int TextLineHeight() {
+  TTF_Font* font = OpenFontOnce().font;
+  return font ? TTF_FontLineSkip(font) : -1;
+}
+
+int TextWidth(std::string_view text) {
+  TTF_Font* font = OpenFontOnce().font;
+  int width = 0, height = 0;
+  if (!font || TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return -1;
+  return width;
+}
+
+std::string FontProblem() { return OpenFontOnce().problem; }

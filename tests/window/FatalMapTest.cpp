@@ -1,10 +1,11 @@
 // Maps the program rejects, at start or on Enter: the error box titled
 // "Operation aborted", the message on standard error, and exit status 1 once
-// the box is dismissed.
+// the box is dismissed; on a display where the system's box cannot show, the
+// program's own.
 #include <gtest/gtest.h>
 
 #include <string_view>
-#include <thread>
+#include <tuple>
 
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowFixture.h"
@@ -83,25 +84,13 @@ const FatalCase kCases[] = {
      .unprivileged = true},
 };
 
-class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<FatalCase> {
+class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<std::tuple<Server, FatalCase>> {
  protected:
-  // Return on the box, again if the first one came before the box took the focus.
-  std::optional<int> DismissBox(XWindowId box) {
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 3 && !status; ++attempt) {
-      for (int wait = 0; wait < 50 && !x.Viewable(box); ++wait) std::this_thread::sleep_for(Millis(20));
-      x.Focus(box);
-      x.Press(Key::Return);
-      std::this_thread::sleep_for(Millis(50));
-      x.Release(Key::Return);
-      status = program->process().WaitForExit(Millis(1000));
-    }
-    return status;
-  }
+  FatalMapTest() : WindowFixture(std::get<0>(GetParam())) {}
 };
 
 TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
-  const FatalCase& c = GetParam();
+  const FatalCase& c = std::get<1>(GetParam());
   if (c.onEnter) {
     folder.WriteMap(kGoodMap);
     Start(c.unprivileged);
@@ -121,12 +110,19 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
   const XWindowId box = program->WaitForErrorBox();
   ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
   EXPECT_TRUE(program->process().Running()) << "the program ended before the box was dismissed";
-  EXPECT_EQ(DismissBox(box), 1);
+  EXPECT_EQ(program->DismissErrorBox(box), 1);
   const std::string message = std::string(c.message) + (c.withPath ? folder.MapPath() : "");
   EXPECT_EQ(program->Stderr(), message + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, FatalMapTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string CaseName(const ::testing::TestParamInfo<FatalMapTest::ParamType>& info) {
+  return std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, FatalMapTest,
+                         ::testing::Combine(::testing::Values(Server::kUsual), ::testing::ValuesIn(kCases)), CaseName);
+INSTANTIATE_TEST_SUITE_P(MapsOnBuiltinFontsOnly, FatalMapTest,
+                         ::testing::Combine(::testing::Values(Server::kBuiltinFontsOnly), ::testing::ValuesIn(kCases)),
+                         CaseName);
 
 }  // namespace

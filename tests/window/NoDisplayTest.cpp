@@ -24,8 +24,10 @@ std::string MissingDisplay() {
 
 struct NoDisplayCase {
   const char* name;
-  EnvValue display;
-  EnvValue driver;
+  EnvValue display = std::nullopt;
+  EnvValue driver = std::nullopt;
+  EnvValue wayland = std::nullopt;
+  const char* names = nullptr;  // what the line must name, if anything
 };
 
 // Test names and failure messages show the case by its name.
@@ -38,8 +40,9 @@ TEST_P(NoDisplayTest, SaysSoInOneLineAndExitsWithStatusOne) {
   folder.WriteMap(CrLf({"map", "111", "1X1", "111"}));
   ChildOptions options;
   options.program = folder.Program();
+  // A runtime folder of its own, or the Wayland library complains of none.
   options.env = {{"DISPLAY", GetParam().display}, {"SDL_VIDEODRIVER", GetParam().driver},
-                 {"WAYLAND_DISPLAY", std::nullopt}};
+                 {"WAYLAND_DISPLAY", GetParam().wayland}, {"XDG_RUNTIME_DIR", folder.Scratch("")}};
   options.stderrPath = folder.Scratch("stderr.txt");
   ChildProgram program(options);
   EXPECT_EQ(program.WaitForExit(Millis(2000)), 1);
@@ -48,12 +51,19 @@ TEST_P(NoDisplayTest, SaysSoInOneLineAndExitsWithStatusOne) {
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   EXPECT_EQ(error.rfind("raycaster: ", 0), 0u) << error;
   EXPECT_EQ(error.back(), '\n') << error;
+  if (GetParam().names) {
+    EXPECT_NE(error.find(GetParam().names), std::string::npos) << error;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
-                         ::testing::Values(NoDisplayCase{"UnsetWithX11Driver", std::nullopt, "x11"},
-                                           NoDisplayCase{"UnsetWithNoDriverNamed", std::nullopt, std::nullopt},
-                                           NoDisplayCase{"MissingServer", MissingDisplay(), "x11"}),
+                         ::testing::Values(NoDisplayCase{.name = "UnsetWithX11Driver", .driver = "x11"},
+                                           NoDisplayCase{.name = "UnsetWithNoDriverNamed"},
+                                           NoDisplayCase{.name = "MissingServer", .display = MissingDisplay(), .driver = "x11"},
+                                           NoDisplayCase{.name = "MissingWaylandServerAndNoDisplay",
+                                                         .wayland = "raycaster-missing-wayland",
+                                                         .names = "WAYLAND_DISPLAY=raycaster-missing-wayland; "
+                                                                  "DISPLAY is not set"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

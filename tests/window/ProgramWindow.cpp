@@ -25,7 +25,7 @@ ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unpri
     : x_(x), stderrPath_(folder.Scratch("stderr.txt")) {
   ChildOptions options;
   options.program = folder.Program();
-  options.env = {{"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
+  options.env = {{"DISPLAY", x.DisplayName()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
   options.unprivileged = unprivileged;
   options.stderrPath = stderrPath_;
   // Xvfb may hang up on a client that connects just after another one left
@@ -107,6 +107,25 @@ XWindowId ProgramWindow::WaitForErrorBox(Millis timeout) {
   XWindowId box = 0;
   PollUntil(timeout, [&] { return (box = x_.FindTransient(window(), kErrorTitle)) != 0; });
   return box;
+}
+
+std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box, const std::function<void()>& dismiss) {
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 3 && !status; ++attempt) {
+    PollUntil(Millis(1000), [&] { return x_.Viewable(box); });
+    x_.Focus(box);
+    dismiss();
+    status = process_->WaitForExit(Millis(1000));
+  }
+  return status;
+}
+
+std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box, Key key) {
+  return DismissErrorBox(box, [&] {
+    x_.Press(key);
+    std::this_thread::sleep_for(Millis(50));
+    x_.Release(key);
+  });
 }
 
 void ProgramWindow::HoldAll(const std::vector<Key>& keys, Millis time) {

@@ -3,6 +3,7 @@
 // the display, and the waits a test needs: the program draws back to back, so
 // every picture is polled for instead of slept for.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class ProgramWindow {
   Image WaitForStill(Millis timeout = kPictureTimeout);
   // Waits for the window's error box; 0 when none shows in time.
   XWindowId WaitForErrorBox(Millis timeout = kPictureTimeout);
+  // Does what should dismiss the box, again if the first try came before the
+  // box took the focus; the exit status, nullopt while the program runs on.
+  std::optional<int> DismissErrorBox(XWindowId box, const std::function<void()>& dismiss);
+  std::optional<int> DismissErrorBox(XWindowId box, Key key = Key::Return);
 
   // Key down, a pause, key up, with the focus given to the window first.
   void Hold(Key key, Millis time = kHold) { HoldAll({key}, time); }

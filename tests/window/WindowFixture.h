@@ -25,17 +25,36 @@ inline const std::string kPillarRoom = CrLf({
     "1111111111111",
 });
 
+// The usual display ($DISPLAY), where the system's error box may show, or one
+// whose server has only its built-in fonts (Xvfb -fp built-ins, as test.sh
+// starts one), where it cannot be drawn and the program must show its own.
+enum class Server { kUsual, kBuiltinFontsOnly };
+inline void PrintTo(Server server, std::ostream* out) {
+  *out << (server == Server::kUsual ? "usual display" : "built-in fonts only");
+}
+inline constexpr const char* kBuiltinFontsVariable = "RAYCASTER_BUILTIN_FONTS_DISPLAY";
+
+inline std::string DisplayOf(Server server) {
+  const char* display = std::getenv(server == Server::kUsual ? "DISPLAY" : kBuiltinFontsVariable);
+  return display ? display : "";
+}
+
 class WindowFixture : public ::testing::Test {
  protected:
+  explicit WindowFixture(Server server = Server::kUsual) : server_(server), x(DisplayOf(server)) {}
+
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
-    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << display;
+    if (x.DisplayName().empty() && server_ == Server::kUsual)
+      GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
+    if (x.DisplayName().empty())
+      GTEST_SKIP() << kBuiltinFontsVariable << " is not set: it names an X display started with -fp built-ins";
+    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << x.DisplayName();
   }
 
   // Starts the program on the map now in the folder and waits for its window.
   void Start(bool unprivileged = false) { program = std::make_unique<ProgramWindow>(x, folder, unprivileged); }
 
+  Server server_;
   XDriver x;
   ProgramFolder folder;
   std::unique_ptr<ProgramWindow> program;

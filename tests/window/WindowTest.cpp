@@ -81,6 +81,19 @@ TEST_F(WindowTest, ResizeRefitsTheSurface) {
   EXPECT_EQ(shown, expected) << "at 640x300: " << DescribeDifference(shown, expected);
 }
 
+TEST_F(WindowTest, F11FillsTheScreenAndF11AgainBringsBackTheWindowSize) {
+  const WindowSize screen = x.ScreenSize();
+  const Image full = Snapshot(folder, folder.MapPath(), screen.width, screen.height);
+  program->Tap(Key::F11);
+  Image shown = program->WaitForPicture(full);
+  EXPECT_EQ(x.InnerSize(program->window()), screen);
+  EXPECT_EQ(shown, full) << "full screen: " << DescribeDifference(shown, full);
+  program->Tap(Key::F11);
+  shown = program->WaitForPicture(firstPerson);
+  EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
+  EXPECT_EQ(shown, firstPerson) << "back from full screen: " << DescribeDifference(shown, firstPerson);
+}
+
 struct CloseCase {
   const char* name;
   bool mapView;

@@ -32,6 +32,9 @@ KeySym SymOf(Key key) {
     case Key::Down: return XK_Down;
     case Key::Space: return XK_space;
     case Key::Return: return XK_Return;
+    case Key::F11: return XK_F11;
+    case Key::KeypadEnter: return XK_KP_Enter;
+    case Key::Escape: return XK_Escape;
   }
   return NoSymbol;
 }
@@ -66,13 +69,18 @@ Image ToImage(XImage* x, const Visual* visual) {
 
 }  // namespace
 
-XDriver::XDriver() {
-  if (const char* name = std::getenv("DISPLAY"); !name || !*name) return;
+std::string XDriver::DisplayFromEnvironment() {
+  const char* name = std::getenv("DISPLAY");
+  return name ? name : "";
+}
+
+XDriver::XDriver(const std::string& display) : name_(display) {
+  if (name_.empty()) return;
   // Xvfb now and then hangs up on a connection made just after another client
   // left; a moment later it accepts.
   for (int attempt = 0; attempt < 20 && !display_; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    display_ = XOpenDisplay(nullptr);
+    display_ = XOpenDisplay(name_.c_str());
   }
   if (display_) XSetErrorHandler(NoteError);
 }
@@ -207,6 +215,20 @@ void XDriver::Press(Key key) {
 void XDriver::Release(Key key) {
   down_.erase(key);
   XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, SymOf(key)), False, CurrentTime);
+  Flush();
+}
+
+void XDriver::Click(XWindowId window, int x, int y) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return;
+  int onRootX = 0, onRootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, attributes.root, x, y, &onRootX, &onRootY, &child);
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), onRootX, onRootY, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  Flush();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   Flush();
 }
 

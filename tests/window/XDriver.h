@@ -1,5 +1,5 @@
 #pragma once
-// A client of the X display in $DISPLAY that finds, watches and drives other
+// A client of an X display ($DISPLAY unless named) that finds, watches and drives other
 // programs' windows: captures, XTest keys, resizes and close requests. There is
 // no window manager, so the driver gives the focus itself.
 #include <sys/types.h>
@@ -15,7 +15,7 @@ struct _XDisplay;
 
 using XWindowId = unsigned long;
 
-enum class Key { Left, Right, Up, Down, Space, Return };
+enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, F11 };
 
 struct WindowSize {
   int width = 0;
@@ -25,12 +25,16 @@ struct WindowSize {
 
 class XDriver {
  public:
-  XDriver();
+  // Not connected when the name is empty.
+  explicit XDriver(const std::string& display = DisplayFromEnvironment());
   ~XDriver();
   XDriver(const XDriver&) = delete;
   XDriver& operator=(const XDriver&) = delete;
 
+  static std::string DisplayFromEnvironment();
   bool Connected() const { return display_ != nullptr; }
+  // The display's name, as DISPLAY gives it to a program started on it.
+  const std::string& DisplayName() const { return name_; }
   WindowSize ScreenSize() const;
 
   // A top-level window of process pid with this _NET_WM_NAME (or WM_NAME); 0 when none.
@@ -51,6 +55,8 @@ class XDriver {
   void Release(Key key);
   // Key presses sent so far, for a soak's report.
   long presses() const { return presses_; }
+  // A click of the left button at (x, y) inside the window.
+  void Click(XWindowId window, int x, int y);
   void RequestClose(XWindowId window);
   void Resize(XWindowId window, int width, int height);
   void Move(XWindowId window, int x, int y);
@@ -62,6 +68,7 @@ class XDriver {
   long CardinalProperty(XWindowId window, const char* name);
   void Flush();
 
+  std::string name_;
   _XDisplay* display_ = nullptr;
   // Keys now down through this driver, released at the end whatever happened,
   // since the server would keep them down for the next test.

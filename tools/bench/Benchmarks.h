@@ -20,3 +20,5 @@ void RegisterWindowBenchmarks();
 // The frame benchmarks that allocated in their steady state, in the order they
 // ran; each also reports the counter "allocs", heap allocations per frame.
 const std::vector<std::string>& AllocatingBenchmarks();
+// Sets the counter "allocs" from the allocations made by the timed frames.
+void ReportAllocations(benchmark::State& state, const std::string& name, std::uint64_t allocations);

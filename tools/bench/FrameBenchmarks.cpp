@@ -12,13 +12,15 @@
 #include "world/World.h"
 
 namespace {
-
 std::vector<std::string> allocating;
+}  // namespace
 
 void ReportAllocations(benchmark::State& state, const std::string& name, std::uint64_t allocations) {
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   if (allocations != 0) allocating.push_back(name);
 }
+
+namespace {
 
 // Out of line, the compiler makes this fill a call to memset, the C library's
 // fastest for the machine and the size; inlined it would be a plain loop.

@@ -1,5 +1,6 @@
-// A frame shown in the program's real window: the present alone, and the
-// present after drawing the first-person view, as the frame loop runs them.
+// Frames shown in the program's real window, opened at the size measured: the
+// present alone, and the present after drawing a view, as the frame loop runs
+// them. The present through a streaming texture is measured beside them.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -8,11 +9,18 @@
 
 #include "app/FrmMain.h"
 #include "platform/SdlWindow.h"
+#include "tools/bench/AllocationCount.h"
 #include "tools/bench/Benchmarks.h"
 
 namespace {
 
-constexpr FrameSize kWindowSize = kFrameSizes[0];
+enum class Frame { PresentOnly, FirstPerson, Map };
+
+struct WindowCase {
+  Frame frame;
+  FrameSize size;
+  Presenter presenter = Presenter::WindowSurface;
+};
 
 // SdlWindow::Open ends the process when it finds no display, so look first,
 // the way it looks: at the environment, then at what SDL can open.
@@ -22,7 +30,7 @@ bool DisplayAvailable() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool shows = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    // Stay connected when it shows: the window then opens on this connection.
+    // Stay connected when it shows: every window then opens on this connection.
     // Xvfb may hang up on a new connection made right after one was closed.
     if (!shows) SDL_Quit();
     return shows;
@@ -30,37 +38,72 @@ bool DisplayAvailable() {
   return available;
 }
 
-// One window for every run of the window benchmarks: opening one costs far
-// more than the frames measured.
-SdlWindow& BenchWindow() {
-  static const std::unique_ptr<SdlWindow> window =
-      SdlWindow::Open("raycaster-bench", kWindowSize.width, kWindowSize.height);
+bool ScreenHolds(FrameSize size) {
+  SDL_Rect bounds{};
+  return SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w >= size.width && bounds.h >= size.height;
+}
+
+// One window at a time, kept while benchmarks of the same size and presenter
+// follow each other: opening one costs far more than the frames measured.
+SdlWindow& BenchWindow(FrameSize size, Presenter presenter) {
+  static std::unique_ptr<SdlWindow> window;
+  static FrameSize openSize{};
+  static Presenter openPresenter{};
+  if (!window || openSize.width != size.width || openSize.height != size.height || openPresenter != presenter) {
+    window.reset();
+    window = SdlWindow::Open("raycaster-bench", size.width, size.height, presenter);
+    openSize = size;
+    openPresenter = presenter;
+  }
   return *window;
 }
 
-void WindowFrames(benchmark::State& state, bool drawView) {
+void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c) {
   if (!DisplayAvailable()) {
     state.SkipWithError("no display could be opened (set DISPLAY); window benchmarks skipped");
     return;
   }
-  SdlWindow& window = BenchWindow();
+  if (!ScreenHolds(c.size)) {
+    state.SkipWithError(("the screen is smaller than " + SizeName(c.size) + "; skipped").c_str());
+    return;
+  }
+  SdlWindow& window = BenchWindow(c.size, c.presenter);
   FrmMain form(window, FrmMain::DefaultMapPath());
   form.Resize();
   form.ResetChar();
-  form.View3D = true;
-  form.RunFrame();
+  form.View3D = c.frame != Frame::Map;
+  // The first frames size the window surface and the buffers behind it.
+  for (int i = 0; i < 3; ++i) form.RunFrame();
+  const std::uint64_t before = AllocationCount(), cBefore = CAllocationCount();
   for (auto _ : state) {
-    if (drawView) form.RunFrame();
-    else window.PumpEvents();
+    if (c.frame == Frame::PresentOnly) window.PumpEvents();
+    else form.RunFrame();
   }
+  const auto perFrame = [&](std::uint64_t count) {
+    return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+  };
+  // The renderer's threads allocate on their own, which is no fault of the
+  // program's frames; only the window surface's frames must not.
+  if (c.presenter == Presenter::WindowSurface) ReportAllocations(state, name, AllocationCount() - before);
+  else state.counters["allocs"] = perFrame(AllocationCount() - before);
+  // Not the program's: Xlib allocates for the reply that SDL's update waits for.
+  state.counters["c_allocs"] = perFrame(CAllocationCount() - cBefore);
+}
+
+void Register(const std::string& kind, WindowCase c) {
+  const std::string name = "Window/" + kind + "/" + SizeName(c.size);
+  benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) { WindowFrames(state, name, c); })
+      ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
 void RegisterWindowBenchmarks() {
-  const std::string size = SizeName(kWindowSize);
-  benchmark::RegisterBenchmark(("Window/present-only/" + size).c_str(), WindowFrames, false)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(("Window/first-person/" + size).c_str(), WindowFrames, true)
-      ->Unit(benchmark::kMicrosecond);
+  for (const FrameSize size : kFrameSizes) {
+    Register("present-only", {Frame::PresentOnly, size});
+    Register("first-person", {Frame::FirstPerson, size});
+    // Not a target: the present through a streaming texture and SDL's renderer.
+    Register("texture-present-only", {Frame::PresentOnly, size, Presenter::StreamingTexture});
+  }
+  Register("map", {Frame::Map, kFrameSizes[0]});
 }

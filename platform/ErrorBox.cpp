@@ -1,0 +1,128 @@
+#include "platform/ErrorBox.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/ErrorBoxLayout.h"
+
+namespace {
+
+bool DismissKey(const SDL_KeyboardEvent& key) {
+  // A key held since before the box showed repeats into it; only a fresh press counts.
+  if (key.repeat) return false;
+  switch (key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+    case SDLK_ESCAPE: return true;
+    default: return false;
+  }
+}
+
+// Over the middle of the owner, or of the screen without one.
+void PlaceOver(SDL_Window* box, SDL_Window* owner, const ErrorBoxLayout& layout) {
+  if (!owner) return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(owner, &x, &y);
+  SDL_GetWindowSize(owner, &width, &height);
+  SDL_SetWindowPosition(box, x + (width - layout.width) / 2, y + (height - layout.height) / 2);
+}
+
+class BoxWindow {
+ public:
+  BoxWindow(const ErrorBoxLayout& layout, SDL_Window* window) : layout_(layout), window_(window) {
+    SetSurfaceHeight(picture_, static_cast<float>(layout.height));
+    SetSurfaceWidth(picture_, static_cast<float>(layout.width));
+  }
+  ~BoxWindow() { SDL_DestroyWindow(window_); }
+
+  // Runs until the box is dismissed; false when its picture cannot be shown.
+  bool Run(std::string& why) {
+    if (!Present(why)) return false;
+    const Uint32 id = SDL_GetWindowID(window_);
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+      if (event.type == SDL_QUIT) return true;
+      if (event.type == SDL_WINDOWEVENT && event.window.windowID == id) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          Present(why);
+      } else if (event.type == SDL_KEYDOWN && event.key.windowID == id) {
+        if (DismissKey(event.key)) return true;
+      } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == id &&
+                 event.button.button == SDL_BUTTON_LEFT) {
+        SetPressed(layout_.ok.Contains(event.button.x, event.button.y), why);
+      } else if (event.type == SDL_MOUSEBUTTONUP && event.button.windowID == id &&
+                 event.button.button == SDL_BUTTON_LEFT) {
+        // Like any button: a press that began on OK and ends on it.
+        if (pressed_ && layout_.ok.Contains(event.button.x, event.button.y)) return true;
+        SetPressed(false, why);
+      }
+    }
+    return true;  // the event queue failed: better gone than stuck
+  }
+
+ private:
+  void SetPressed(bool pressed, std::string& why) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    Present(why);
+  }
+
+  bool Present(std::string& why) {
+    DrawErrorBox(picture_, layout_, pressed_);
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> drawn(
+        SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height, 32,
+                                           picture_.width * static_cast<int>(sizeof(Colour)),
+                                           SDL_PIXELFORMAT_XBGR8888),
+        SDL_FreeSurface);
+    if (!shown || !drawn || SDL_BlitSurface(drawn.get(), nullptr, shown, nullptr) != 0 ||
+        SDL_UpdateWindowSurface(window_) != 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+
+  const ErrorBoxLayout& layout_;
+  SDL_Window* window_;
+  Surface picture_;
+  bool pressed_ = false;
+};
+
+}  // namespace
+
+bool ShowOwnErrorBox(const std::string& message, const std::string& title, SDL_Window* owner, std::string& why) {
+  const int lineHeight = TextLineHeight();
+  if (lineHeight <= 0) {
+    why = FontProblem();
+    return false;
+  }
+  const ErrorBoxLayout layout = LayOutErrorBox(message, lineHeight, TextWidth);
+  // X11 gives a window a plain surface of its own, which needs nothing of the
+  // graphics drivers; elsewhere SDL may draw it through a renderer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, layout.width,
+                                        layout.height, SDL_WINDOW_HIDDEN);
+  if (!window) {
+    why = SDL_GetError();
+    return false;
+  }
+  BoxWindow box(layout, window);
+  // A surface drawn through a renderer may make SDL replace the window, which
+  // would lose its owner and place: so the surface comes first.
+  if (!SDL_GetWindowSurface(window)) {
+    why = SDL_GetError();
+    return false;
+  }
+  if (owner) SDL_SetWindowModalFor(window, owner);
+  PlaceOver(window, owner, layout);
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  return box.Run(why);
+}

@@ -1,0 +1,86 @@
+// How SdlWindow shows its surface: copied into SDL's window surface, or, for
+// comparison, through a streaming texture and a renderer.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/SdlWindow.h"
+#include "platform/WindowPixels.h"
+
+namespace {
+
+std::uint32_t* RowOf(SDL_Surface* target, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
+                                          static_cast<std::size_t>(y) * target->pitch);
+}
+
+// The part of the window surface the frame does not reach: the window is
+// larger than the surface between a size change and its Resize.
+void ClearBeyond(SDL_Surface* target, int width, int height) {
+  const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+  if (width < target->w) {
+    const SDL_Rect right{width, 0, target->w - width, height};
+    SDL_FillRect(target, &right, black);
+  }
+  if (height < target->h) {
+    const SDL_Rect below{0, height, target->w, target->h - height};
+    SDL_FillRect(target, &below, black);
+  }
+}
+
+// The surface's top-left width x height pixels into the window surface, which
+// must be locked where SDL says so.
+void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height) {
+  if (width == 0 || height == 0) return;
+  const Colour* from = surface.pixels.data();
+  if (target->format->format == SDL_PIXELFORMAT_RGB888) {
+    for (int y = 0; y < height; ++y)
+      CopySwappingRedAndBlue(from + static_cast<std::size_t>(y) * surface.width, RowOf(target, y), width);
+  } else {
+    // Layouts other than X11's, converted by SDL.
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, from, surface.width * static_cast<int>(sizeof(Colour)),
+                      target->format->format, target->pixels, target->pitch);
+  }
+}
+
+}  // namespace
+
+void SdlWindow::Present() {
+  if (renderer_) PresentThroughTexture();
+  else PresentToWindowSurface();
+}
+
+void SdlWindow::PresentToWindowSurface() {
+  // Fetched for every frame: a size change replaces the window surface.
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  const Surface& surface = *surface_;
+  const int width = std::min(surface.width, target->w), height = std::min(surface.height, target->h);
+  const bool lock = SDL_MUSTLOCK(target);
+  if (lock && SDL_LockSurface(target) != 0) return;
+  CopyInto(target, surface, width, height);
+  if (lock) SDL_UnlockSurface(target);
+  ClearBeyond(target, width, height);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::PresentThroughTexture() {
+  const Surface& surface = *surface_;
+  if (surface.width != textureWidth_ || surface.height != textureHeight_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (surface.width > 0 && surface.height > 0)
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, surface.width,
+                                   surface.height);
+    textureWidth_ = texture_ ? surface.width : 0;
+    textureHeight_ = texture_ ? surface.height : 0;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    SDL_UpdateTexture(texture_, nullptr, surface.pixels.data(), surface.width * static_cast<int>(sizeof(Colour)));
+    const SDL_Rect where{0, 0, surface.width, surface.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+  }
+  SDL_RenderPresent(renderer_);
+}

@@ -1,0 +1,11 @@
+#include "platform/WindowPixels.h"
+
+// Plain shifts and masks that the compiler turns into vector code; the AVX2
+// clone does twice the pixels per instruction where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void CopySwappingRedAndBlue(const Colour* from, std::uint32_t* to,
+                                                                              std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = from[i];
+    to[i] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+  }
+}

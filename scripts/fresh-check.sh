@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Tries the README's two commands as a new user would: a fresh Debian 12 root
+# holding only apt, git, sudo and ca-certificates, this repository's HEAD
+# commit cloned into it, then ./test.sh and ./run.sh there. Needs root; takes
+# several minutes. Prints the test summary and whether the window appeared,
+# and exits non-zero when either failed.
+#
+# Each check is a function that runs in the root and returns its status; add
+# one to `checks` below to try one more thing on the same root (window_appears
+# opens any command's window, such as an installed program's).
+set -uo pipefail
+
+caption="Tolvar's  raycaster"
+repo=$(cd "$(dirname "$0")/.." && pwd)
+work=""
+root=""
+mounted=()
+children=()
+
+die() {
+  echo "fresh-check.sh: $*" >&2
+  exit 2
+}
+
+# Every process still running inside the root: started by this script, but
+# perhaps in process groups of their own (the tests start programs so).
+processes_in_root() {
+  local entry
+  for entry in /proc/[0-9]*; do
+    [ "$(readlink "$entry/root" 2>/dev/null)" = "$root" ] && echo "${entry#/proc/}"
+  done
+}
+
+cleanup() {
+  local pid i
+  for pid in "${children[@]}"; do kill -- "-$pid" 2>/dev/null; done
+  if [ -n "$root" ]; then
+    for signal in TERM KILL; do
+      for pid in $(processes_in_root); do kill "-$signal" "$pid" 2>/dev/null; done
+      for _ in $(seq 20); do [ -z "$(processes_in_root)" ] && break; sleep 0.1; done
+    done
+  fi
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}"
+  done
+  # Nothing of the host may still be mounted below the root when it goes.
+  if [ -n "$work" ] && ! findmnt -rn -o TARGET | grep -q "^$work/"; then rm -rf --one-file-system "$work"; fi
+}
+
+# Mounts privately, so that nothing mounted below the root reaches the host.
+mount_in_root() {
+  local target=$root$1
+  shift
+  mount "$@" "$target" || die "cannot mount $target"
+  mounted+=("$target")
+  mount --make-private "$target"
+}
+
+# Commands in the root run as its root user, with a clean environment.
+root_env=(/usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  LANG=C.UTF-8 TERM=dumb)
+in_root() { chroot "$root" "${root_env[@]}" "$@"; }
+
+# The machine's own apt sources, so that the root is made from the same mirror.
+mirror_args() {
+  local file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$file" ] && grep -qEv '^\s*(#|$)' "$file" && printf '%s\n' "$file"
+  done
+}
+
+make_root() {
+  command -v mmdebstrap >/dev/null || {
+    echo "Installing mmdebstrap"
+    DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
+  } || die "cannot install mmdebstrap"
+  local mirrors
+  mapfile -t mirrors < <(mirror_args)
+  echo "== making a fresh Debian 12 root in $root from ${mirrors[*]:-the default mirror}"
+  mmdebstrap --variant=apt --include=git,sudo,ca-certificates bookworm "$root" "${mirrors[@]}" ||
+    die "mmdebstrap failed"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  mount_in_root /proc --bind /proc
+  mount_in_root /sys --bind /sys
+  mount_in_root /dev --bind /dev
+  mount_in_root /dev/pts --bind /dev/pts
+  mount_in_root /dev/shm -t tmpfs -o mode=1777,nosuid,nodev tmpfs
+}
+
+clone_repository() {
+  echo "== cloning $repo at $(git -C "$repo" rev-parse --short HEAD)"
+  git clone -q --no-local "$repo" "$root/src" &&
+    git -C "$root/src" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)" || die "cannot clone $repo"
+}
+
+# Starts a private Xvfb in the root and sets display to it; it ends with the script.
+display=""
+start_display() {
+  local file=$root/tmp/display.$RANDOM
+  setsid chroot "$root" Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  children+=($!)
+  for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+  [ -s "$file" ] && display=":$(head -n1 "$file")"
+}
+
+# Runs a shell command in the root, in a process group of its own, with its
+# output going to a log file and to the terminal; returns its status.
+run_logged() {
+  local command=$1 log=$2 pid status
+  : >"$log"
+  setsid chroot "$root" "${root_env[@]}" sh -c "$command" >"$log" 2>&1 &
+  pid=$!
+  children+=("$pid")
+  tail -n +1 -f --pid="$pid" "$log"
+  wait "$pid"
+  status=$?
+  return "$status"
+}
+
+# Runs a shell command in the root under a display of its own until a window
+# captioned $caption shows (within timeout seconds); the command is then ended.
+# Its output goes to the log file, whose end is shown when no window showed.
+window_appears() {
+  local command=$1 timeout=$2 log=$3 pid shown=1
+  start_display || { echo "no Xvfb in the root"; return 1; }
+  setsid chroot "$root" "${root_env[@]}" DISPLAY="$display" sh -c "$command" >"$log" 2>&1 &
+  pid=$!
+  children+=("$pid")
+  for _ in $(seq "$timeout"); do
+    if in_root env DISPLAY="$display" xdotool search --name "^$caption\$" >/dev/null 2>&1; then
+      shown=0
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 1
+  done
+  kill -- "-$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  [ "$shown" -eq 0 ] || tail -n 20 "$log"
+  return $shown
+}
+
+summary="no summary line"
+
+check_test_sh() {
+  local log=$work/test.log status
+  echo "== ./test.sh in the root"
+  run_logged 'cd /src && timeout 5400 ./test.sh' "$log"
+  status=$?
+  summary=$(grep -E '^summary: ' "$log" | tail -n1)
+  summary=${summary:-no summary line}
+  return "$status"
+}
+
+check_run_sh() {
+  echo "== ./run.sh in the root"
+  window_appears 'cd /src && ./run.sh' 300 "$work/run.log"
+}
+
+[ "$(id -u)" -eq 0 ] || die "needs root (it makes a root with mmdebstrap and mounts into it)"
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+work=$(mktemp -d /var/tmp/fresh-check.XXXXXX) || die "cannot make a work folder"
+root=$work/root
+
+make_root
+clone_repository
+
+checks=(check_test_sh check_run_sh)
+declare -A outcome
+failed=0
+for check in "${checks[@]}"; do
+  if "$check"; then outcome[$check]=passed; else outcome[$check]=failed; failed=1; fi
+done
+
+echo
+echo "fresh-check: $summary"
+echo "fresh-check: ./run.sh window \"$caption\": $([ "${outcome[check_run_sh]}" = passed ] && echo appeared || echo did not appear)"
+for check in "${checks[@]}"; do echo "fresh-check: $check ${outcome[$check]}"; done
+exit $failed

@@ -1,0 +1,100 @@
+// The window's present, in this process: any surface shows at the window's
+// top-left corner exactly as drawn, with black wherever it does not reach,
+// through either presenter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/SdlWindow.h"
+#include "tests/window/ProgramWindow.h"
+#include "tests/window/XDriver.h"
+
+// Beside the type, where the test's printing finds it.
+void PrintTo(Presenter p, std::ostream* out) { *out << (p == Presenter::StreamingTexture ? "Texture" : "WindowSurface"); }
+
+namespace {
+
+constexpr const char* kTitle = "present test";
+// Odd sizes, so that rows end partway through a vector's width.
+constexpr int kWindowWidth = 61, kWindowHeight = 47;
+
+// Takes no part: the surface keeps the size the test gives it.
+class NoEvents : public WindowEvents {
+ public:
+  void Activate() override {}
+  void Resize() override {}
+  void KeyPress(std::int16_t&) override {}
+  void Timer() override {}
+  void Unload(bool&) override {}
+};
+
+// Every channel differs from the others and from pixel to pixel.
+Colour Pattern(int x, int y) { return MakeColour((x * 37 + 5) & 255, (y * 91 + 17) & 255, (x * 13 + y * 7 + 200) & 255); }
+
+// What the window should show of a surface of the given size.
+Image Expected(int width, int height) {
+  Image image{kWindowWidth, kWindowHeight, {}};
+  for (int y = 0; y < kWindowHeight; ++y) {
+    for (int x = 0; x < kWindowWidth; ++x) {
+      const Colour c = x < width && y < height ? Pattern(x, y) : kBackground;
+      image.rgb.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    }
+  }
+  return image;
+}
+
+struct PresentCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+void PrintTo(const PresentCase& c, std::ostream* out) { *out << c.name; }
+
+class PresentTest : public ::testing::TestWithParam<std::tuple<Presenter, PresentCase>> {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: these tests open a window on an X display";
+    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << display;
+  }
+
+  XDriver x;
+};
+
+TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
+  const auto [presenter, c] = GetParam();
+  const auto window = SdlWindow::Open(kTitle, kWindowWidth, kWindowHeight, presenter);
+  Surface surface;
+  SetSurfaceHeight(surface, static_cast<float>(c.height));
+  SetSurfaceWidth(surface, static_cast<float>(c.width));
+  for (int y = 0; y < std::min(c.height, kWindowHeight); ++y)
+    for (int x = 0; x < std::min(c.width, kWindowWidth); ++x) surface.At(x, y) = Pattern(x, y);
+  NoEvents events;
+  window->Attach(surface, events);
+
+  const Image expected = Expected(c.width, c.height);
+  Image shown;
+  const auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
+  while (shown != expected && std::chrono::steady_clock::now() < deadline) {
+    window->PumpEvents();
+    const XWindowId id = x.FindWindow(getpid(), kTitle);
+    shown = id ? x.Capture(id).value_or(Image{}) : Image{};
+    std::this_thread::sleep_for(Millis(10));
+  }
+  EXPECT_EQ(shown, expected) << DescribeDifference(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PresentTest,
+    ::testing::Combine(::testing::Values(Presenter::WindowSurface, Presenter::StreamingTexture),
+                       ::testing::Values(PresentCase{"Empty", 0, 0}, PresentCase{"NoColumns", 0, kWindowHeight},
+                                         PresentCase{"NoRows", kWindowWidth, 0}, PresentCase{"Smaller", 37, 29},
+                                         PresentCase{"Exact", kWindowWidth, kWindowHeight},
+                                         PresentCase{"WiderAndShorter", 200, 20},
+                                         PresentCase{"Largest", 16384, 16384})),
+    [](const auto& info) { return ::testing::PrintToString(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+
+}  // namespace
