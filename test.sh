@@ -75,16 +75,6 @@ else
   failed=$((failed + 1))
 fi
 
-# The drawing tests once more with the lanes of processors without AVX2, which
-# this machine would otherwise never run; only their program is built.
-if cmake -S . -B build-baseline -DRAYCASTER_BASELINE_ONLY=ON &&
-  cmake --build build-baseline -j "$jobs" --target render_tests; then
-  stage "drawing tests without AVX2" ctest --test-dir build-baseline --output-on-failure -j "$jobs" -L drawing
-else
-  echo "test.sh: the build without AVX2 failed"
-  failed=$((failed + 1))
-fi
-
 # A minute of fuzzing the map loader, counted as one test.
 echo "== fuzz"
 if scripts/fuzz.sh 60; then passed=$((passed + 1)); else failed=$((failed + 1)); fi

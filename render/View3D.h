@@ -1,13 +1,17 @@
 #pragma once
 // The first-person view: one ray per pixel column across the field of view,
 // each marched through the grid and drawn as a shaded wall slice.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/Surface.h"
-#include "render/RayBatch.h"
+#include "render/ModRender.h"
 #include "render/RayMarch.h"
 #include "render/WallColumn.h"
+#include "render/fast/FrameScratch.h"
+
+struct ViewKernels;
 
 // What one column's ray computed. A step that failed leaves the fields after it unset.
 struct FirstPersonRay {
@@ -19,40 +23,54 @@ struct FirstPersonRay {
   WallSlice slice{};
 };
 
-// The rays of the last frame, column 0 to width inclusive, and the rows each
-// column covers; kept between frames only so that drawing allocates nothing.
-struct FirstPersonFrame {
-  // The rays are kept for those who read them; a frame drawn for its pixels
-  // alone does without.
-  bool keepRays = true;
-  std::vector<FirstPersonRay> rays;
-  // The columns' rays in batches, kept with their angles and what the last
-  // march learned of the angles' tangents: a frame with the same fan of
-  // angles as the last one reuses them.
-  std::vector<RayBatch> batches;
-  double fanFirstAngle = 0, fanStep = 0;
-  std::vector<std::int32_t> spanTop;
-  std::vector<std::uint32_t> spanRows;
-  std::vector<Colour> spanColour;
-  // Runs of neighbouring columns with the same span: from runColumn[r], runWidth[r] columns.
-  std::vector<std::uint32_t> runColumn;
-  std::vector<std::uint32_t> runWidth;
-  // The image is written row by row from one row kept up to date: at row y,
-  // for k from changeFirst[y] up to changeFirst[y + 1], the changeWidth[k]
-  // columns from changeColumn[k] on take changeColour[k] (a run's slices begin
-  // there, or end and leave background), which changes the number of pixels
-  // of the row that are not background by changeColoured[k].
-  std::vector<std::uint32_t> changeFirst;
-  std::vector<std::uint32_t> changeColumn;
-  std::vector<std::uint32_t> changeWidth;
-  std::vector<Colour> changeColour;
-  std::vector<std::int32_t> changeColoured;
-  std::vector<Colour> row;
+// The angles of a frame's rays: column c looks along
+// NormaliseAngle(firstAngle + step * c), for c from 0 to rays - 1.
+struct RayFan {
+  double firstAngle = 0;
+  double step = 0;
+  std::size_t rays = 0;
+  double AngleOf(std::size_t column) const {
+    return NormaliseAngle(firstAngle + step * static_cast<std::int32_t>(column));
+  }
 };
 
-// Marches every column's ray and works out its slice, without drawing.
+// The rows each pixel column of the surface covers (RowsOf its slice) and
+// their colour; a column with no rows is background from top to bottom.
+struct ColumnSpans {
+  std::vector<std::int32_t> top;
+  std::vector<std::uint32_t> rows;
+  std::vector<Colour> colour;
+};
+
+// One frame's results: the rays, column 0 to width inclusive, for those who
+// read them (a frame drawn for its pixels alone does without), and the spans
+// the image is drawn from. The kernels' scratch space rides along so that
+// drawing allocates nothing after the first frame of a size.
+struct FirstPersonFrame {
+  bool keepRays = true;
+  std::vector<FirstPersonRay> rays;
+  ColumnSpans spans;
+  FrameScratch scratch;
+};
+
+// The steps of one column, in the order the view takes them: the march and the
+// distance to its end point; the slice, where the march stopped inside the
+// grid; the rows the slice covers, for a column of the surface.
+FirstPersonRay MarchColumn(double angle);
+void SliceColumn(FirstPersonRay& ray, double surfaceHeight);
+void PutSpan(const FirstPersonRay& ray, std::size_t column, const Surface& surface, ColumnSpans& spans);
+
+// Every column of the fan, one after the other; `rays` receives each ray
+// unless it is null.
+void ViewColumns(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
+                 FrameScratch& scratch);
+
+// Marches every column's ray and works out its slice and span, without
+// drawing; with the kernels chosen for this processor, or with the given ones.
 void ComputeView3D(const Surface& surface, FirstPersonFrame& frame);
+void ComputeView3D(const Surface& surface, FirstPersonFrame& frame, const ViewKernels& kernels);
 // Clears the surface and draws the frame; the pixels are exactly those of
 // ClearSurface followed by DrawWallColumn for every drawn ray.
 void DrawView3D(Surface& surface, FirstPersonFrame& frame);
+void DrawView3D(Surface& surface, FirstPersonFrame& frame, const ViewKernels& kernels);
 void DrawView3D(Surface& surface);

@@ -1,5 +1,6 @@
 #include "render/WallColumn.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "world/Numbers.h"
@@ -22,6 +23,15 @@ WallSlice ComputeWallSlice(double distance, double surfaceHeight, std::uint8_t c
   const std::int32_t shade = RoundToInt32(Divide(height, surfaceHeight) * 255);
   const double top = (surfaceHeight - height) / 2;
   return {height, ShadeColour(shade, cellCode), top, top + height};
+}
+
+// DrawLine takes float coordinates; a point lies in the row of its floor.
+SliceRows RowsOf(const WallSlice& slice, int surfaceHeight) {
+  const double first = std::floor(static_cast<float>(slice.top));
+  const double last = std::floor(static_cast<float>(slice.bottom));
+  const double from = std::max(first, 0.0), to = std::min(last, static_cast<double>(surfaceHeight));
+  if (to <= from) return {};
+  return {static_cast<std::int32_t>(from), static_cast<std::uint32_t>(to - from)};
 }
 
 void DrawWallColumn(std::int32_t column, double distance, Surface& surface, std::uint8_t cellCode) {

@@ -33,5 +33,14 @@ inline Colour ShadeColour(std::int32_t shade, std::uint8_t cellCode) {
 // distance so small that the height does not fit 32 bits.
 WallSlice ComputeWallSlice(double distance, double surfaceHeight, std::uint8_t cellCode);
 
+// The rows that the slice's line sets on a surface surfaceHeight rows high:
+// from the row of its top to the row before that of its bottom, clipped to
+// the surface. A slice that sets none has count 0 and top 0.
+struct SliceRows {
+  std::int32_t top = 0;
+  std::uint32_t count = 0;
+};
+SliceRows RowsOf(const WallSlice& slice, int surfaceHeight);
+
 // The slice drawn as a line from (column, top) to (column, bottom).
 void DrawWallColumn(std::int32_t column, double distance, Surface& surface, std::uint8_t cellCode);

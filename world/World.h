@@ -1,7 +1,6 @@
 #pragma once
 // The one world state of the run: the grid, the cell size, the map's name and
 // the player's pose. The loader writes the grid; the views only read it.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,14 +27,14 @@ class CellGrid {
   }
   // For callers that have tested Inside themselves.
   std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
+  // The cells in the order above, for comparing whole grids.
   const std::uint8_t* Data() const { return cells_.data(); }
-  // Every cell becomes code; the bytes past the last cell stay as they are.
-  void Fill(std::uint8_t code) { std::fill_n(cells_.begin(), kGridSize * kGridSize, code); }
+  // Every cell becomes code.
+  void Fill(std::uint8_t code) { cells_.fill(code); }
 
  private:
   static std::size_t Index(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y) * kGridSize + x; }
-  // Three bytes more than the cells, so that a word read at any cell stays inside.
-  std::array<std::uint8_t, kGridSize * kGridSize + 3> cells_{};
+  std::array<std::uint8_t, kGridSize * kGridSize> cells_{};
 };
 
 extern CellGrid Map;

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "render/ModRender.h"
-#include "render/RayBatch.h"
-#include "render/SliceBatch.h"
 #include "render/View3D.h"
+#include "render/fast/FastKernels.h"
+#include "tests/render/FrameScenes.h"
+#include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
 
@@ -28,13 +29,6 @@ std::string Difference(const MarchResult& got, const MarchResult& want) {
   if (got.caseColour != want.caseColour) return "caseColour";
   if (got.hit != want.hit) return "hit";
   return {};
-}
-
-Surface Sized(int width, int height) {
-  Surface s;
-  SetSurfaceHeight(s, static_cast<float>(height));
-  SetSurfaceWidth(s, static_cast<float>(width));
-  return s;
 }
 
 // The rows a slice's line sets, drawn alone on a surface one column wide.
@@ -63,32 +57,9 @@ void ExpectRowsOf(const WallSlice& slice, int height, Row firstRow, Rows rows, c
   }
 }
 
-// 40 x 40 cells of floor inside walls of every kind.
-std::vector<std::string> Field() {
-  std::vector<std::string> rows{std::string(42, '5')};
-  for (int y = 0; y < 40; ++y) rows.push_back("7" + std::string(40, ' ') + "E");
-  rows.push_back(std::string(42, '0'));
-  return rows;
-}
+std::string PrintScene(const testing::TestParamInfo<FrameScene>& info) { return info.param.name; }
 
-// The same field with pillars dotted over it, so that neighbouring rays end
-// after different numbers of steps.
-std::vector<std::string> PillaredField() {
-  std::vector<std::string> rows = Field();
-  for (std::size_t y = 3; y + 1 < rows.size(); y += 5)
-    for (std::size_t x = 2 + y % 3; x + 1 < rows[y].size(); x += 4) rows[y][x] = "123456"[(x + y) % 6];
-  return rows;
-}
-
-struct Scene {
-  const char* name;
-  std::vector<std::string> rows;
-  double x, y, angle;
-};
-
-std::string PrintScene(const testing::TestParamInfo<Scene>& info) { return info.param.name; }
-
-class FrameColumnsTest : public testing::TestWithParam<Scene> {
+class FrameColumnsTest : public testing::TestWithParam<FrameScene> {
  protected:
   void SetUp() override {
     ResetWorld();
@@ -136,7 +107,7 @@ void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
     ASSERT_EQ(ray.slice.colour, slice.colour) << where;
     ASSERT_TRUE(Same(ray.slice.top, slice.top) && Same(ray.slice.bottom, slice.bottom)) << where;
     if (column == static_cast<std::size_t>(width)) continue;  // beyond the right edge: no rows
-    ExpectRowsOf(slice, height, frame.spanTop[column], frame.spanRows[column], where);
+    ExpectRowsOf(slice, height, frame.spans.top[column], frame.spans.rows[column], where);
   }
 }
 
@@ -166,23 +137,7 @@ TEST_P(FrameColumnsTest, AFrameKeptThroughOtherViewsGivesTheSameColumns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, FrameColumnsTest,
-    testing::Values(
-        // Halves round to even, so the cell index can run a cell ahead of the point.
-        Scene{"OpenFieldFromCellCentre", Field(), 5227.5, 5227.5, 0.3},
-        Scene{"OpenFieldFromCellCorner", Field(), 5100, 5355, kThreeHalvesPi},
-        Scene{"OpenFieldLookingLeft", Field(), 5000.25, 4999.75, kPi},
-        Scene{"AmongPillars", PillaredField(), 5227.5, 5100.5, 2.2},
-        Scene{"AmongPillarsLookingUp", PillaredField(), 5355, 4975.5, kThreeHalvesPi},
-        Scene{"Closet", {"111", "1X1", "111"}, 382.5, 382.5, kThreeHalvesPi},
-        Scene{"BesideAWall", {"1234567", "8     9", "A X   B", "C  1  D", "EF0 1  "}, 255.3, 382.5, kPi},
-        Scene{"InsideAWall", {"1234567", "8     9", "A X   B"}, 127.5, 127.5, 1.0},
-        Scene{"RaysLeaveTheGrid", {"   ", "   "}, 127.5, 300.2, 4.0},
-        Scene{"OutsideTheGrid", {"1X1"}, -1000.3, 500, 0.2},
-        Scene{"BeyondThirtyTwoBits", {"1X1"}, 2147483647.6, 100, 2.0},
-        Scene{"JustWithinThirtyTwoBits", {"1X1"}, 2147483647.4, -2147483648.4, 5.0}),
-    PrintScene);
+INSTANTIATE_TEST_SUITE_P(Scenes, FrameColumnsTest, testing::ValuesIn(FrameScenes()), PrintScene);
 
 class RayBatchTest : public testing::Test {
  protected:
@@ -190,20 +145,24 @@ class RayBatchTest : public testing::Test {
     ResetWorld();
     LoadRows(Field());
   }
-  // Marches the angles in batches and checks each lane against MarchRay;
-  // returns how many lanes the batch marched itself.
+  // Marches the angles in batches at every level of lanes and checks each
+  // lane against MarchRay; returns how many lanes the batches of the last
+  // level marched themselves.
   int Check(double x, double y, const std::vector<double>& angles) {
     int marched = 0;
-    for (std::size_t first = 0; first < angles.size(); first += kRayBatch) {
-      RayBatch batch;
-      batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch, angles.size() - first));
-      for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = angles[first + lane];
-      MarchRayBatch(x, y, batch);
-      for (int lane = 0; lane < batch.count; ++lane) {
-        if (!batch.marched[lane]) continue;
-        ++marched;
-        EXPECT_EQ(Difference(batch.Result(lane), MarchRay(x, y, angles[first + lane])), "")
-            << "from " << x << "," << y << " at " << angles[first + lane];
+    for (const LaneLevel* level : SupportedLaneLevels()) {
+      marched = 0;
+      for (std::size_t first = 0; first < angles.size(); first += kRayBatch) {
+        RayBatch batch;
+        batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch, angles.size() - first));
+        for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = angles[first + lane];
+        level->march(StartRays(x, y), batch);
+        for (int lane = 0; lane < batch.count; ++lane) {
+          if (!batch.marched[lane]) continue;
+          ++marched;
+          EXPECT_EQ(Difference(batch.Result(lane), MarchRay(x, y, angles[first + lane])), "")
+              << level->name << " from " << x << "," << y << " at " << angles[first + lane];
+        }
       }
     }
     return marched;
@@ -226,68 +185,38 @@ TEST_F(RayBatchTest, LeavesEveryLaneWhenTheCellSizeIsNotTheLoadedOne) {
   EXPECT_EQ(Check(5227.5, 5227.5, {0.5, 1.5, 2.5}), 0);
 }
 
-// A ray's first openSteps steps are not checked for walls, so no cell that
-// many steps or fewer from the start may be a wall or lie outside the grid.
-TEST(RayStartTest, OpenStepsReachNoWallAndNoEdge) {
-  const std::vector<std::string> open(40, std::string(40, ' '));
-  const auto with = [&open](int x, int y) {
-    std::vector<std::string> rows = open;
-    rows[y][x] = '3';
-    return rows;
-  };
-  struct Case {
-    const char* name;
-    std::vector<std::string> rows;
-    int cellX, cellY, openSteps;
-  } cases[] = {
-      {"walls 20 steps away", Field(), 20, 20, 16},
-      {"in a wall", with(20, 20), 20, 20, 0},
-      {"beside a wall", with(21, 20), 20, 20, 0},
-      {"a wall across a corner", with(21, 21), 20, 20, 1},
-      {"a wall a knight's move away", with(19, 22), 20, 20, 2},
-      {"a wall 16 steps away", with(28, 12), 20, 20, 15},
-      {"a wall 17 steps away", with(20, 37), 20, 20, 16},
-      {"the grid's edge 3 steps up", open, 20, 2, 2},
-      {"the grid's edge 1 step left", open, 0, 20, 0},
-  };
-  for (const Case& c : cases) {
-    ResetWorld();
-    LoadRows(c.rows);
-    const RayStart start = StartRays(c.cellX * 255 + 127.5, c.cellY * 255 + 127.5);
-    ASSERT_TRUE(start.usable) << c.name;
-    EXPECT_EQ(start.openSteps, c.openSteps) << c.name;
-  }
-}
-
 TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
   ResetWorld();
   TileHeight = 255;
   const double distances[] = {0.0, -0.0, 1e-300, 3.8e-5, 4e-5, 100, 255, 255.0001, 764.9, 765, 1020, 1e6, 1e300,
                               std::numeric_limits<double>::infinity(), -765};
-  for (int height : {0, 1, 2, 5, 329, 380, 1080, 2160, 16384}) {
-    for (std::size_t first = 0; first < std::size(distances); first += kSliceBatch) {
-      SliceBatch batch;
-      batch.count = static_cast<int>(std::min<std::size_t>(kSliceBatch, std::size(distances) - first));
-      for (int lane = 0; lane < batch.count; ++lane) {
-        batch.distance[lane] = distances[first + lane];
-        batch.cellCode[lane] = static_cast<std::uint8_t>((first + lane) * 3 % 17);
-      }
-      ComputeWallSliceBatch(height, batch);
-      for (int lane = 0; lane < batch.count; ++lane) {
-        const double distance = distances[first + lane];
-        const std::string where = "height " + std::to_string(height) + " distance " + std::to_string(distance);
-        if (!batch.sliced[lane]) {
-          // Left only where the one-column path raises, or for a negative distance.
-          if (distance < 0) continue;
-          EXPECT_THROW(ComputeWallSlice(distance, height, batch.cellCode[lane]), RuntimeError) << where;
-          continue;
+  for (const LaneLevel* level : SupportedLaneLevels()) {
+    for (int height : {0, 1, 2, 5, 329, 380, 1080, 2160, 16384}) {
+      for (std::size_t first = 0; first < std::size(distances); first += kSliceBatch) {
+        SliceBatch batch;
+        batch.count = static_cast<int>(std::min<std::size_t>(kSliceBatch, std::size(distances) - first));
+        for (int lane = 0; lane < batch.count; ++lane) {
+          batch.distance[lane] = distances[first + lane];
+          batch.cellCode[lane] = static_cast<std::uint8_t>((first + lane) * 3 % 17);
         }
-        const WallSlice want = ComputeWallSlice(distance, height, batch.cellCode[lane]);
-        const WallSlice got = batch.Slice(lane);
-        EXPECT_EQ(got.height, want.height) << where;
-        EXPECT_EQ(got.colour, want.colour) << where;
-        EXPECT_TRUE(Same(got.top, want.top) && Same(got.bottom, want.bottom)) << where;
-        ExpectRowsOf(want, height, batch.firstRow[lane], batch.rows[lane], where);
+        level->slice(height, batch);
+        for (int lane = 0; lane < batch.count; ++lane) {
+          const double distance = distances[first + lane];
+          const std::string where = std::string(level->name) + " height " + std::to_string(height) + " distance " +
+                                    std::to_string(distance);
+          if (!batch.sliced[lane]) {
+            // Left only where the one-column path raises, or for a negative distance.
+            if (distance < 0) continue;
+            EXPECT_THROW(ComputeWallSlice(distance, height, batch.cellCode[lane]), RuntimeError) << where;
+            continue;
+          }
+          const WallSlice want = ComputeWallSlice(distance, height, batch.cellCode[lane]);
+          const WallSlice got = batch.Slice(lane);
+          EXPECT_EQ(got.height, want.height) << where;
+          EXPECT_EQ(got.colour, want.colour) << where;
+          EXPECT_TRUE(Same(got.top, want.top) && Same(got.bottom, want.bottom)) << where;
+          ExpectRowsOf(want, height, batch.firstRow[lane], batch.rows[lane], where);
+        }
       }
     }
   }

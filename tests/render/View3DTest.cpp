@@ -5,30 +5,11 @@
 
 #include "render/ModRender.h"
 #include "render/View3D.h"
+#include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
 
 namespace {
-
-Surface Sized(int width, int height) {
-  Surface s;
-  SetSurfaceHeight(s, static_cast<float>(height));
-  SetSurfaceWidth(s, static_cast<float>(width));
-  return s;
-}
-
-// What ClearSurface and one DrawWallColumn per drawn ray give.
-Surface DrawnColumnByColumn(int width, int height, const FirstPersonFrame& frame) {
-  Surface s = Sized(width, height);
-  ClearSurface(s);
-  for (std::size_t column = 0; column < frame.rays.size(); ++column) {
-    const FirstPersonRay& ray = frame.rays[column];
-    if (ray.drawn)
-      DrawWallColumn(static_cast<std::int32_t>(column), ray.distance, s,
-                     Map(ray.march.cellX, ray.march.cellY));
-  }
-  return s;
-}
 
 class View3DTest : public testing::Test {
  protected:

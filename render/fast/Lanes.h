@@ -3,10 +3,14 @@
 // one on processors without AVX2. Lane arithmetic is the plain IEEE arithmetic
 // of the scalar code, so each lane gives the scalar result to the bit.
 //
-// The batched functions are templates on the lane count, instantiated inside
-// one function built for AVX2 and one for the baseline; every helper is
-// always inlined into them, so no vector ever crosses a call and the warning
-// about how such calls would pass vectors does not apply.
+// The batched functions are templates on the lane count, compiled once in a
+// file built for SSE2 and once in a file built for AVX2 (the four-lane forms
+// use AVX2 and FMA instructions); every helper is always inlined into the
+// file's entry, so no vector ever crosses a call and the warning about how
+// such calls would pass vectors does not apply. Each file keeps its own copy
+// (an unnamed namespace), so that neither can stand in for the other.
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +18,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace lanes {
+namespace {
 
 // For every function of the batched code.
 #define LANES_INLINE [[gnu::always_inline]] inline
@@ -48,28 +53,12 @@ struct Types<4> {
 template <typename Vector>
 inline constexpr int kCount = sizeof(Vector) / 8;
 
-// True where the processor runs the AVX2 build, which also uses the fused
-// multiply-add that every processor with AVX2 but a rare few has; never with
-// RAYCASTER_BASELINE_ONLY, which tests and times the baseline anywhere.
-inline bool UseAvx2() {
-#ifdef RAYCASTER_BASELINE_ONLY
-  return false;
-#else
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return avx2;
-#endif
-}
-
 // The lanes of a mask as the bits of a number, lane 0 the lowest. The
 // compiler has no vector form of this for the generic vectors; with AVX2 it
 // is one instruction.
 template <typename Mask>
 LANES_INLINE unsigned LaneBits(const Mask& m) {
-  if constexpr (kCount<Mask> == 4) {
-    int bits;
-    asm("vmovmskpd %1, %0" : "=r"(bits) : "x"(m));
-    return static_cast<unsigned>(bits);
-  }
+  if constexpr (kCount<Mask> == 4) return static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(m)));
   unsigned bits = 0;
   for (int lane = 0; lane < kCount<Mask>; ++lane) bits |= unsigned{m[lane] != 0} << lane;
   return bits;
@@ -104,9 +93,9 @@ LANES_INLINE Mask LanesBelow(int n) {
 template <typename Vector, typename Mask>
 LANES_INLINE Vector Select(const Mask& m, const Vector& ifTrue, const Vector& ifFalse) {
   if constexpr (kCount<Vector> == 4) {
-    Vector out;
-    asm("vblendvpd %3, %1, %2, %0" : "=x"(out) : "xm"(ifTrue), "x"(ifFalse), "x"(m));
-    return out;
+    const auto blend = _mm256_blendv_pd(reinterpret_cast<__m256d>(ifFalse), reinterpret_cast<__m256d>(ifTrue),
+                                        reinterpret_cast<__m256d>(m));
+    return reinterpret_cast<Vector>(blend);
   } else {
     return m ? ifTrue : ifFalse;
   }
@@ -134,11 +123,8 @@ LANES_INLINE void Store(Element* to, const Vector& v) {
 // instruction gives as well.
 template <typename Lanes>
 LANES_INLINE Lanes SquareRoot(const Lanes& v) {
+  if constexpr (kCount<Lanes> == 4) return _mm256_sqrt_pd(v);
   Lanes root;
-  if constexpr (kCount<Lanes> == 4) {
-    asm("vsqrtpd %1, %0" : "=x"(root) : "x"(v));
-    return root;
-  }
   for (int lane = 0; lane < kCount<Lanes>; ++lane) root[lane] = std::sqrt(v[lane]);
   return root;
 }
@@ -146,11 +132,7 @@ LANES_INLINE Lanes SquareRoot(const Lanes& v) {
 // Toward zero, for lanes below 2^31 in magnitude.
 template <typename Lanes>
 LANES_INLINE Lanes Truncate(const Lanes& v) {
-  if constexpr (kCount<Lanes> == 4) {
-    Lanes t;
-    asm("vroundpd $11, %1, %0" : "=x"(t) : "x"(v));  // 11: toward zero, no inexact exception
-    return t;
-  }
+  if constexpr (kCount<Lanes> == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
   using Int32s = typename Types<kCount<Lanes>>::Int32s;
   return __builtin_convertvector(__builtin_convertvector(v, Int32s), Lanes);
 }
@@ -160,22 +142,10 @@ LANES_INLINE Lanes Truncate(const Lanes& v) {
 template <typename Lanes>
 LANES_INLINE Lanes SubtractExactProduct(const Lanes& minuend, const Lanes& a, const Lanes& b) {
   if constexpr (kCount<Lanes> == 4) {
-    Lanes r = minuend;
-    asm("vfnmadd231pd %2, %1, %0" : "+x"(r) : "x"(a), "xm"(b));
-    return r;
+    return _mm256_fnmadd_pd(a, b, minuend);
   } else {
     return minuend - a * b;
   }
-}
-
-// Lanes of whole numbers from 0 to 2^52 as doubles: 2^52 + n has n for its
-// low bits. (There is no instruction for this short of AVX-512.)
-template <typename Mask>
-LANES_INLINE auto WholeNumbers(const Mask& n) {
-  using Lanes = typename Types<kCount<Mask>>::Lanes;
-  constexpr double kTwoTo52 = 4503599627370496.0;
-  constexpr std::int64_t kTwoTo52Bits = 0x4330000000000000;
-  return reinterpret_cast<Lanes>(n | kTwoTo52Bits) - kTwoTo52;
 }
 
 // Toward minus infinity, for lanes below 2^31 in magnitude.
@@ -209,9 +179,7 @@ LANES_INLINE Lanes Round(const Lanes& v) {
 template <typename Lanes>
 LANES_INLINE Lanes RoundToWhole(const Lanes& v) {
   if constexpr (kCount<Lanes> == 4) {
-    Lanes r;
-    asm("vroundpd $8, %1, %0" : "=x"(r) : "x"(v));  // 8: to nearest, halves to even, no inexact exception
-    return r;
+    return _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   } else {
     return Round(v);
   }
@@ -223,4 +191,5 @@ LANES_INLINE Lanes Round(const Lanes& v, const Mask& inRange) {
   return inRange ? Round(v) : 0.0;
 }
 
+}  // namespace
 }  // namespace lanes

@@ -1,8 +1,7 @@
 #pragma once
-// ComputeWallSlice for several columns at once, one column per vector lane,
-// with the rows that the slice's line covers. Each lane does the scalar
-// arithmetic in the same order, so its slice is ComputeWallSlice's to the bit;
-// a column for which that would raise is left for ComputeWallSlice.
+// A batch of columns that the lanes slice at once, one column per vector lane
+// (render/fast/LaneSlice.h): their distances and cell codes, and the slices
+// and rows that each lane gives.
 #include <cstdint>
 
 #include "render/WallColumn.h"
@@ -30,8 +29,3 @@ struct SliceBatch {
     return {h, ShadeColour(static_cast<std::int32_t>(shade[lane]), cellCode[lane]), top[lane], bottom[lane]};
   }
 };
-
-// Slices every lane in use on a surface of the given height (a whole number of
-// pixels). Left for ComputeWallSlice: every lane of a surface with no height,
-// and a lane whose height does not fit 32 bits.
-void ComputeWallSliceBatch(double surfaceHeight, SliceBatch& batch);

@@ -1,11 +1,14 @@
-#include "render/SliceBatch.h"
-
-#include "render/Lanes.h"
+#pragma once
+// ComputeWallSlice for a batch of columns, kLanes to a vector, with the rows
+// that each slice's line covers. Each lane does the scalar arithmetic in the
+// same order, so its slice is ComputeWallSlice's to the bit; a column for
+// which that would raise is left for ComputeWallSlice.
+#include "render/fast/Lanes.h"
+#include "render/fast/SliceBatch.h"
 #include "world/World.h"
 
+namespace lanes {
 namespace {
-
-using namespace lanes;
 
 // The largest surface height for which row numbers stay exact as floats.
 constexpr double kMaxRows = 1 << 24;
@@ -43,20 +46,18 @@ struct Slicer {
   }
 };
 
-__attribute__((target("avx2"))) void SliceWithAvx2(double surfaceHeight, SliceBatch& batch) {
-  Slicer<4>::SliceAll(surfaceHeight, batch);
-}
-
-void SliceWithBaseline(double surfaceHeight, SliceBatch& batch) { Slicer<2>::SliceAll(surfaceHeight, batch); }
-
-}  // namespace
-
-void ComputeWallSliceBatch(double surfaceHeight, SliceBatch& batch) {
+// Slices every lane in use on a surface of the given height (a whole number of
+// pixels). Left for ComputeWallSlice: every lane of a surface with no height,
+// and a lane whose height does not fit 32 bits.
+template <int kLanes>
+LANES_INLINE void SliceBatchOf(double surfaceHeight, SliceBatch& batch) {
   for (int lane = batch.count; lane < kSliceBatch; ++lane) batch.distance[lane] = 0;
   if (!(surfaceHeight > 0 && surfaceHeight <= kMaxRows)) {
     for (std::int64_t& sliced : batch.sliced) sliced = 0;
     return;
   }
-  if (UseAvx2()) SliceWithAvx2(surfaceHeight, batch);
-  else SliceWithBaseline(surfaceHeight, batch);
+  Slicer<kLanes>::SliceAll(surfaceHeight, batch);
 }
+
+}  // namespace
+}  // namespace lanes

@@ -1,8 +1,7 @@
 #pragma once
-// MarchRay for several rays from one start point at once, one ray per vector
-// lane. Each lane does MarchRay's own arithmetic in the same order, so its
-// result is MarchRay's to the bit; the rays that a lane cannot follow that way
-// are left for MarchRay itself.
+// A batch of rays from one start point that the lanes march at once, one ray
+// per vector lane (render/fast/LaneMarch.h): what each lane is given and what
+// it gives back, field by field of MarchResult.
 #include <cstdint>
 
 #include "render/RayMarch.h"
@@ -50,18 +49,5 @@ struct RayStart {
   bool blocked = false;  // outside, or not open floor
   // The same for the four cells beside the start cell.
   bool blockedAbove = false, blockedBelow = false, blockedLeft = false, blockedRight = false;
-  // Every cell within this many steps of the start cell (a step being one
-  // cell along either axis) lies in the grid and is open floor: each step of a
-  // ray moves its cell so, and none of its first openSteps steps can end it.
-  int openSteps = 0;
 };
 RayStart StartRays(double startX, double startY);
-
-// Marches every lane in use from the start point. Left for MarchRay: all lanes
-// unless both cell sizes are kLoadedTileSize and the start rounds into 32 bits;
-// a lane whose angle lies outside 0..2pi or is exactly pi (where a step has
-// more than two boundaries to try); a lane whose point leaves the 32-bit range.
-void MarchRayBatch(const RayStart& start, RayBatch& batch);
-inline void MarchRayBatch(double startX, double startY, RayBatch& batch) {
-  MarchRayBatch(StartRays(startX, startY), batch);
-}

@@ -1,0 +1,34 @@
+#include "render/Kernels.h"
+
+#include "render/RowFill.h"
+#ifdef RAYCASTER_FAST_KERNELS
+#include "render/fast/FastKernels.h"
+#endif
+
+namespace {
+
+const ViewKernels kReference{"reference", ViewColumns, FillRows};
+
+std::vector<const ViewKernels*> Supported() {
+  std::vector<const ViewKernels*> levels{&kReference};
+#ifdef RAYCASTER_FAST_KERNELS
+  static std::vector<ViewKernels> fast;
+  for (const LaneLevel* lanes : SupportedLaneLevels()) fast.push_back({lanes->name, lanes->columns, FillRowsByChanges});
+  for (const ViewKernels& kernels : fast) levels.push_back(&kernels);
+#endif
+  return levels;
+}
+
+}  // namespace
+
+const std::vector<const ViewKernels*>& SupportedKernels() {
+  static const std::vector<const ViewKernels*> levels = Supported();
+  return levels;
+}
+
+const ViewKernels& ReferenceKernels() { return kReference; }
+
+const ViewKernels& ChosenKernels() {
+  static const ViewKernels& chosen = *SupportedKernels().back();
+  return chosen;
+}

@@ -1,0 +1,41 @@
+// The lanes four doubles wide, with AVX2 and FMA instructions. Only the lanes
+// are built for them: what this file includes before them is built for every
+// x86-64 processor, so that no copy of it made here can be taken for one
+// made elsewhere.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "render/ModRender.h"
+#include "render/View3D.h"
+#include "render/fast/FastKernels.h"
+#include "world/World.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+#endif
+
+#include "render/fast/LaneColumns.h"
+
+void LaneColumnsAvx2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
+                     FrameScratch& scratch) {
+  lanes::LaneColumns<4>(surface, fan, rays, spans, scratch);
+}
+
+void MarchRayBatchAvx2(const RayStart& start, RayBatch& batch) { lanes::MarchRayBatch<4>(start, batch); }
+
+void SliceBatchAvx2(double surfaceHeight, SliceBatch& batch) { lanes::SliceBatchOf<4>(surfaceHeight, batch); }
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif

@@ -1,0 +1,39 @@
+#pragma once
+// The fast kernels of x86-64: the columns in vector lanes, two doubles to a
+// lane vector with SSE2 and four with AVX2, and the row fill by changes.
+#include <vector>
+
+#include "render/View3D.h"
+#include "render/fast/RayBatch.h"
+#include "render/fast/SliceBatch.h"
+
+struct LaneLevel {
+  const char* name;
+  // The columns of the fan in batches of kRayBatch: the march and the slices
+  // in lanes, and any column the lanes leave the reference way.
+  void (*columns)(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
+                  FrameScratch& scratch);
+  // MarchRay for each lane in use; a lane left for MarchRay has marched 0.
+  void (*march)(const RayStart& start, RayBatch& batch);
+  // ComputeWallSlice and RowsOf for each lane in use; a lane left for
+  // ComputeWallSlice has sliced 0.
+  void (*slice)(double surfaceHeight, SliceBatch& batch);
+};
+
+// SSE2, which every x86-64 processor has, then AVX2 where the processor has
+// it and the fused multiply-add.
+const std::vector<const LaneLevel*>& SupportedLaneLevels();
+
+// FillRows by the rows where spans begin and end: a row differs from the one
+// above only there.
+void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, FrameScratch& scratch);
+
+// The entries of each level (Sse2Kernels.cpp, Avx2Kernels.cpp).
+void LaneColumnsSse2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
+                     FrameScratch& scratch);
+void MarchRayBatchSse2(const RayStart& start, RayBatch& batch);
+void SliceBatchSse2(double surfaceHeight, SliceBatch& batch);
+void LaneColumnsAvx2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
+                     FrameScratch& scratch);
+void MarchRayBatchAvx2(const RayStart& start, RayBatch& batch);
+void SliceBatchAvx2(double surfaceHeight, SliceBatch& batch);

@@ -1,0 +1,105 @@
+#pragma once
+// The first-person columns in batches of kRayBatch, each batch marched and
+// sliced in lanes. A column the lanes leave takes the reference steps of
+// View3D.cpp, so that every column is what those steps give.
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "render/View3D.h"
+#include "render/fast/LaneMarch.h"
+#include "render/fast/LaneSlice.h"
+#include "world/World.h"
+
+namespace lanes {
+namespace {
+
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The batches keep the angles of the last frame, and the tangents their
+// marches worked out, for as long as the fan stays the same.
+inline void AimBatches(const RayFan& fan, FrameScratch& scratch) {
+  const std::size_t batchCount = (fan.rays + kRayBatch - 1) / kRayBatch;
+  if (scratch.batches.size() == batchCount && Same(scratch.fanFirstAngle, fan.firstAngle) &&
+      Same(scratch.fanStep, fan.step))
+    return;
+  scratch.batches.assign(batchCount, RayBatch{});
+  scratch.fanFirstAngle = fan.firstAngle;
+  scratch.fanStep = fan.step;
+  for (std::size_t k = 0; k < batchCount; ++k) {
+    RayBatch& batch = scratch.batches[k];
+    const std::size_t first = k * kRayBatch;
+    batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch, fan.rays - first));
+    for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = fan.AngleOf(first + lane);
+  }
+}
+
+// A column of a batch that the lanes marched, finished the reference way.
+inline void SliceAlone(const Surface& surface, std::size_t column, FirstPersonRay ray, FirstPersonRay* rays,
+                       ColumnSpans& spans) {
+  SliceColumn(ray, SurfaceHeight(surface));
+  PutSpan(ray, column, surface, spans);
+  if (rays) rays[column] = ray;
+}
+
+// The columns of one batch, from `first` on.
+template <int kLanes>
+LANES_INLINE void BatchColumns(const Surface& surface, const RayStart& start, std::size_t first, RayBatch& marches,
+                               FirstPersonRay* rays, ColumnSpans& spans) {
+  MarchRayBatch<kLanes>(start, marches);
+  SliceBatch slices;
+  slices.count = marches.count;
+  bool inside[kRayBatch];
+  for (int lane = 0; lane < marches.count; ++lane) {
+    const auto cellX = static_cast<std::int32_t>(marches.cellX[lane]);
+    const auto cellY = static_cast<std::int32_t>(marches.cellY[lane]);
+    inside[lane] = marches.marched[lane] != 0 && CellGrid::Inside(cellX, cellY);
+    slices.distance[lane] = marches.marched[lane] != 0 ? marches.distance[lane] : 0;
+    slices.cellCode[lane] = inside[lane] ? Map.At(cellX, cellY) : 0;
+  }
+  SliceBatchOf<kLanes>(SurfaceHeight(surface), slices);
+  // Held here: a store through one of these could otherwise be taken to
+  // change where the others point.
+  std::int32_t* const spanTop = spans.top.data();
+  std::uint32_t* const spanRows = spans.rows.data();
+  Colour* const spanColour = spans.colour.data();
+  const auto width = static_cast<std::size_t>(surface.width);
+  for (int lane = 0; lane < marches.count; ++lane) {
+    const std::size_t column = first + lane;
+    if (marches.marched[lane] == 0) {
+      const FirstPersonRay ray = MarchColumn(marches.angle[lane]);
+      SliceAlone(surface, column, ray, rays, spans);
+      continue;
+    }
+    const FirstPersonRay marched{marches.angle[lane], true, marches.Result(lane), marches.distance[lane], false, {}};
+    if (inside[lane] && slices.sliced[lane] == 0) {
+      SliceAlone(surface, column, marched, rays, spans);
+      continue;
+    }
+    if (rays) rays[column] = marched;
+    if (!inside[lane]) continue;  // the column keeps the background
+    const auto rows = static_cast<std::uint32_t>(slices.rows[lane]);
+    const Colour colour = ShadeColour(static_cast<std::int32_t>(slices.shade[lane]), slices.cellCode[lane]);
+    if (rays) {
+      rays[column].slice = slices.Slice(lane);
+      rays[column].drawn = true;
+    }
+    if (column >= width) continue;  // the last ray lies beyond the right edge
+    spanTop[column] = rows == 0 ? 0 : static_cast<std::int32_t>(slices.firstRow[lane]);
+    spanRows[column] = rows;
+    spanColour[column] = colour;
+  }
+}
+
+template <int kLanes>
+LANES_INLINE void LaneColumns(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
+                              FrameScratch& scratch) {
+  static_assert(kSliceBatch == kRayBatch);
+  AimBatches(fan, scratch);
+  const RayStart start = StartRays(PlayerX, PlayerY);
+  for (std::size_t k = 0; k < scratch.batches.size(); ++k)
+    BatchColumns<kLanes>(surface, start, k * kRayBatch, scratch.batches[k], rays, spans);
+}
+
+}  // namespace
+}  // namespace lanes

@@ -1,0 +1,139 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "render/fast/FastKernels.h"
+
+namespace {
+
+// Neighbouring columns often change in the same row, so the counting sort
+// below keeps the current row's tally in a register and writes it once the
+// row changes, rather than adding to memory column by column, where every
+// addition would wait for the one before.
+struct RowTally {
+  std::uint32_t* counts;
+  std::int64_t row = -1;
+  std::uint32_t run = 0;
+  void Add(std::int64_t y) {
+    if (y != row) {
+      Flush();
+      row = y;
+    }
+    ++run;
+  }
+  void Flush() {
+    if (run != 0) counts[row] += run;
+    run = 0;
+  }
+};
+
+// Hands out the places of one row after another in the same way.
+struct RowPlaces {
+  std::uint32_t* next;
+  std::int64_t row = -1;
+  std::uint32_t place = 0;
+  std::uint32_t Take(std::int64_t y) {
+    if (y != row) {
+      Flush();
+      row = y;
+      place = next[y];
+    }
+    return place++;
+  }
+  void Flush() {
+    if (row >= 0) next[row] = place;
+  }
+};
+
+// Sorts the two ends of every column's span by row (a counting sort), so
+// that each row finds the columns that change there without looking at the
+// others.
+void SortChanges(const ColumnSpans& spans, FrameScratch& scratch, int width, int height) {
+  std::vector<std::uint32_t>& first = scratch.changeFirst;
+  first.assign(static_cast<std::size_t>(height) + 2, 0);
+  // Sized for the most changes a surface of this width can have, so that
+  // frames with more changes than the last allocate nothing.
+  const std::size_t most = 2 * static_cast<std::size_t>(width);
+  scratch.changeColumn.resize(most);
+  scratch.changeColour.resize(most);
+  scratch.changeColoured.resize(most);
+  const std::int32_t* top = spans.top.data();
+  const std::uint32_t* rows = spans.rows.data();
+  const auto end = [top, rows](int x) { return static_cast<std::int64_t>(top[x]) + rows[x]; };
+  // Counted at index row + 2, so that after the prefix sums first[row + 1] is
+  // where the row's changes go and, once placed, where the next row's begin.
+  RowTally tops{first.data() + 2}, ends{first.data() + 2};
+  for (int x = 0; x < width; ++x) {
+    if (rows[x] == 0) continue;
+    tops.Add(top[x]);
+    if (end(x) < height) ends.Add(end(x));
+  }
+  tops.Flush();
+  ends.Flush();
+  for (std::size_t y = 2; y < first.size(); ++y) first[y] += first[y - 1];
+  // Tops and ends in turn, as a top and an end may fall in the same row.
+  const auto place = [&scratch](std::uint32_t k, int column, Colour colour, std::int32_t coloured) {
+    scratch.changeColumn[k] = static_cast<std::uint32_t>(column);
+    scratch.changeColour[k] = colour;
+    scratch.changeColoured[k] = coloured;
+  };
+  RowPlaces places{first.data() + 1};
+  for (int x = 0; x < width; ++x) {
+    if (rows[x] == 0) continue;
+    const Colour colour = spans.colour[x];
+    place(places.Take(top[x]), x, colour, colour != kBackground ? 1 : 0);
+  }
+  places.Flush();
+  places = RowPlaces{first.data() + 1};
+  for (int x = 0; x < width; ++x) {
+    if (rows[x] == 0 || end(x) >= height) continue;
+    place(places.Take(end(x)), x, kBackground, spans.colour[x] != kBackground ? -1 : 0);
+  }
+  places.Flush();
+}
+
+// Copies the row at `first` into the `copies` rows below it.
+void RepeatRow(Colour* first, std::size_t width, std::size_t copies) {
+  const std::size_t rowBytes = width * sizeof(Colour);
+  for (std::size_t k = 1; k <= copies; ++k) std::memcpy(first + k * width, first, rowBytes);
+}
+
+}  // namespace
+
+// One pass over the image in memory order, clearing and drawing together: a
+// row differs from the one above only where a span begins or ends. Runs of
+// rows that no span touches are cleared as one block, and a run of rows where
+// no span begins or ends is the first of them repeated.
+void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, FrameScratch& scratch) {
+  static_assert(kBackground == 0, "blank rows are cleared with memset");
+  const int width = surface.width, height = surface.height;
+  if (width == 0 || height == 0) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Colour);
+  SortChanges(spans, scratch, width, height);
+  scratch.row.assign(static_cast<std::size_t>(width), kBackground);
+  Colour* row = scratch.row.data();
+  Colour* out = surface.pixels.data();
+  const std::uint32_t* changeFirst = scratch.changeFirst.data();
+  int coloured = 0;  // pixels of the row that are not background
+  int blankFrom = 0;  // the first row of the run of blank rows not yet cleared
+  for (int y = 0; y < height;) {
+    for (std::uint32_t k = changeFirst[y]; k < changeFirst[y + 1]; ++k) {
+      row[scratch.changeColumn[k]] = scratch.changeColour[k];
+      coloured += scratch.changeColoured[k];
+    }
+    if (coloured == 0) {
+      ++y;
+      continue;
+    }
+    if (y > blankFrom) std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (y - blankFrom) * rowBytes);
+    int same = y + 1;  // the rows up to here are all this one
+    while (same < height && changeFirst[same] == changeFirst[same + 1]) ++same;
+    Colour* first = out + static_cast<std::size_t>(y) * width;
+    std::memcpy(first, row, rowBytes);
+    RepeatRow(first, static_cast<std::size_t>(width), static_cast<std::size_t>(same - y - 1));
+    blankFrom = y = same;
+  }
+  if (height > blankFrom)
+    std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (height - blankFrom) * rowBytes);
+}
+

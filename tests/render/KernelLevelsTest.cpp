@@ -1,0 +1,138 @@
+// Every level of kernels this processor runs gives, field by field and pixel
+// by pixel, what the reference gives: on the scenes of FrameScenes.h and on
+// seeded random maps and poses, in and outside the grid, at odd and tiny sizes.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/Kernels.h"
+#include "render/View3D.h"
+#include "tests/render/FrameScenes.h"
+#include "tests/render/FrameSurfaces.h"
+#include "tests/support/InlineMap.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr std::pair<int, int> kSizes[] = {{1, 1},  {2, 3},     {7, 5},  {13, 1}, {1, 40},
+                                          {37, 29}, {503, 380}, {12, 0}, {0, 12}};
+
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Empty when equal; otherwise the first field that differs.
+std::string Difference(const FirstPersonRay& got, const FirstPersonRay& want) {
+  if (!Same(got.angle, want.angle)) return "angle";
+  if (got.marched != want.marched) return "marched";
+  if (!want.marched) return {};
+  const MarchResult &a = got.march, &b = want.march;
+  if (!Same(a.endX, b.endX) || !Same(a.endY, b.endY)) return "end point";
+  if (a.cellX != b.cellX || a.cellY != b.cellY) return "cell";
+  if (!Same(a.offsetX, b.offsetX) || !Same(a.offsetY, b.offsetY)) return "offsets";
+  if (a.caseColour != b.caseColour) return "caseColour";
+  if (a.hit != b.hit) return "hit";
+  if (!Same(got.distance, want.distance)) return "distance";
+  if (got.drawn != want.drawn) return "drawn";
+  if (!want.drawn) return {};
+  if (got.slice.height != want.slice.height || got.slice.colour != want.slice.colour) return "slice";
+  if (!Same(got.slice.top, want.slice.top) || !Same(got.slice.bottom, want.slice.bottom)) return "slice ends";
+  return {};
+}
+
+// A surface whose every pixel the frame must overwrite.
+Surface Stale(int width, int height) {
+  Surface s = Sized(width, height);
+  s.pixels.assign(s.pixels.size(), 0xABCDEF);
+  return s;
+}
+
+// The frames of every level kept from pose to pose, as the program keeps its
+// own, so that what a level caches is put to the test as well.
+struct Levels {
+  std::vector<FirstPersonFrame> frames = std::vector<FirstPersonFrame>(SupportedKernels().size());
+  std::vector<FirstPersonFrame> pixelsOnly = [] {
+    std::vector<FirstPersonFrame> frames(SupportedKernels().size());
+    for (FirstPersonFrame& frame : frames) frame.keepRays = false;
+    return frames;
+  }();
+
+  // Draws the current pose at every size with every level and compares.
+  void Check(const std::string& where) {
+    for (auto [width, height] : kSizes) {
+      const std::string at = where + " at " + std::to_string(width) + "x" + std::to_string(height);
+      Surface reference = Stale(width, height);
+      DrawView3D(reference, frames[0], ReferenceKernels());
+      ASSERT_EQ(reference.pixels, DrawnColumnByColumn(width, height, frames[0]).pixels) << at;
+      for (std::size_t k = 1; k < frames.size(); ++k) {
+        const std::string level = at + " with " + SupportedKernels()[k]->name;
+        Surface drawn = Stale(width, height);
+        DrawView3D(drawn, frames[k], *SupportedKernels()[k]);
+        ASSERT_EQ(frames[k].rays.size(), frames[0].rays.size()) << level;
+        for (std::size_t column = 0; column < frames[0].rays.size(); ++column)
+          ASSERT_EQ(Difference(frames[k].rays[column], frames[0].rays[column]), "") << level << " column " << column;
+        ASSERT_EQ(drawn.pixels, reference.pixels) << level;
+        Surface alone = Stale(width, height);
+        DrawView3D(alone, pixelsOnly[k], *SupportedKernels()[k]);
+        ASSERT_EQ(alone.pixels, reference.pixels) << level << " without its rays";
+      }
+    }
+  }
+};
+
+void Pose(double x, double y, double angle) {
+  PlayerX = x;
+  PlayerY = y;
+  PlayerAngle = angle;
+}
+
+TEST(KernelLevels, TheReferenceComesFirstAndThisProcessorHasAllItsLevels) {
+  ASSERT_FALSE(SupportedKernels().empty());
+  EXPECT_EQ(SupportedKernels().front(), &ReferenceKernels());
+  EXPECT_EQ(SupportedKernels().back(), &ChosenKernels());
+  for (const ViewKernels* level : SupportedKernels()) std::printf("level %s\n", level->name);
+}
+
+TEST(KernelLevels, EveryLevelDrawsTheScenesAsTheReferenceDoes) {
+  Levels levels;
+  for (const FrameScene& scene : FrameScenes()) {
+    ResetWorld();
+    LoadRows(scene.rows);
+    Pose(scene.x, scene.y, scene.angle);
+    levels.Check(scene.name);
+  }
+}
+
+// Maps of walls of every code scattered over open floor, walked through at
+// seeded random poses: in the open, in walls, beyond the grid's edges and far
+// outside it, facing every way, exact quarter turns among them.
+TEST(KernelLevels, EveryLevelDrawsRandomMapsAndPosesAsTheReferenceDoes) {
+  std::mt19937_64 random(14);
+  Levels levels;
+  for (int map = 0; map < 6; ++map) {
+    const int size = 10 + 10 * map;
+    std::vector<std::string> rows(size, std::string(size, ' '));
+    std::bernoulli_distribution wall(0.04 * map);
+    for (std::string& row : rows)
+      for (char& cell : row)
+        if (wall(random)) cell = "0123456789ABCDEF"[random() % 16];
+    rows[size / 2][size / 2] = 'X';
+    ResetWorld();
+    LoadRows(rows);
+    std::uniform_real_distribution<double> inside(-2.0 * 255, (size + 2.0) * 255), far(-4e9, 4e9);
+    std::uniform_real_distribution<double> heading(0, kTwoPi);
+    const double quarters[] = {0, kHalfPi, kPi, kThreeHalvesPi, kTwoPi};
+    for (int pose = 0; pose < 12; ++pose) {
+      const bool farOff = pose % 6 == 5;
+      const double angle = pose % 4 == 3 ? quarters[random() % 5] : heading(random);
+      Pose(farOff ? far(random) : inside(random), farOff ? far(random) : inside(random), angle);
+      levels.Check("map " + std::to_string(map) + " pose " + std::to_string(PlayerX) + "," +
+                   std::to_string(PlayerY) + "," + std::to_string(PlayerAngle));
+    }
+  }
+}
+
+}  // namespace
