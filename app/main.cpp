@@ -1,4 +1,7 @@
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/CommandLine.h"
 #include "app/FrmMain.h"
@@ -15,6 +18,13 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Run: break;
   }
+#ifdef __GLIBC__
+  // A surface that shrinks gives its pixels back, and they should reach the
+  // system: with a fixed threshold every large buffer keeps a mapping of its
+  // own, where glibc would raise the threshold after the first such free and
+  // leave later buffers in a heap that a resize back down cannot trim.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   auto window = SdlWindow::Open("Tolvar's  raycaster", 503, 380);
   window->SetIcon(ProgramDirectory() + "/data/raycaster.png");
   // Only a map the user asked for must exist.
