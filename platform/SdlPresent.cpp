@@ -1,5 +1,6 @@
-// How SdlWindow shows its surface: copied into SDL's window surface, or, for
-// comparison, through a streaming texture and a renderer.
+// How SdlWindow shows its surface: put as a shared image on X11, copied into
+// SDL's window surface elsewhere, or, for comparison, through a streaming
+// texture and a renderer.
 #include <SDL.h>
 
 #include <algorithm>
@@ -46,8 +47,10 @@ void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height
 }  // namespace
 
 void SdlWindow::Present() {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
   if (renderer_) PresentThroughTexture();
-  else PresentToWindowSurface();
+  else if (!sharedImage_ || !sharedImage_->Put(*surface_, width, height)) PresentToWindowSurface();
 }
 
 void SdlWindow::PresentToWindowSurface() {

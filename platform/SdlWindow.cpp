@@ -104,6 +104,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
     self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
     if (!self->renderer_) NoWindow(SDL_GetError());
   }
+  if (presenter == Presenter::SharedImage) self->sharedImage_ = X11SharedImage::For(self->window_);
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -115,6 +116,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Close() {
+  sharedImage_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

@@ -8,24 +8,32 @@
 
 #include "platform/Program.h"
 #include "platform/Window.h"
+#include "platform/X11SharedImage.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
-// How a frame reaches the screen: the window surface, or a streaming texture
-// drawn by an SDL renderer (kept to measure the window surface against).
-enum class Presenter { WindowSurface, StreamingTexture };
+// How a frame reaches the screen: on X11 a shared image put without waiting for
+// the server, elsewhere (or where the server cannot share memory with us) SDL's
+// window surface; or a streaming texture drawn by an SDL renderer, and SDL's
+// window surface alone, kept to measure the others against.
+enum class Presenter { SharedImage, WindowSurface, StreamingTexture };
 
 class SdlWindow : public Window, public ProgramBackend {
  public:
   // Opens the window with the given caption and inner size. When no display
   // can be opened, says so on standard error in one line and exits with 1.
   static std::unique_ptr<SdlWindow> Open(const std::string& caption, int innerWidth, int innerHeight,
-                                         Presenter presenter = Presenter::WindowSurface);
+                                         Presenter presenter = Presenter::SharedImage);
   ~SdlWindow() override;
   // The window's icon from a PNG file; a file that cannot be read leaves the icon as it was.
   void SetIcon(const std::string& pngPath);
+  // The way frames reach the screen in fact: a shared image falls back to the
+  // window surface where the display cannot take one.
+  Presenter Presenting() const {
+    return renderer_ ? Presenter::StreamingTexture : sharedImage_ ? Presenter::SharedImage : Presenter::WindowSurface;
+  }
 
   float WindowInnerWidth() const override;
   float WindowInnerHeight() const override;
@@ -48,6 +56,7 @@ class SdlWindow : public Window, public ProgramBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<X11SharedImage> sharedImage_;
   // Placed over the whole display by F11 where full screen is not granted, and
   // the place it had before.
   bool placedOver_ = false;

@@ -12,7 +12,9 @@
 #include "tests/window/XDriver.h"
 
 // Beside the type, where the test's printing finds it.
-void PrintTo(Presenter p, std::ostream* out) { *out << (p == Presenter::StreamingTexture ? "Texture" : "WindowSurface"); }
+void PrintTo(Presenter p, std::ostream* out) {
+  *out << (p == Presenter::StreamingTexture ? "Texture" : p == Presenter::WindowSurface ? "WindowSurface" : "SharedImage");
+}
 
 namespace {
 
@@ -67,6 +69,7 @@ class PresentTest : public ::testing::TestWithParam<std::tuple<Presenter, Presen
 TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
   const auto [presenter, c] = GetParam();
   const auto window = SdlWindow::Open(kTitle, kWindowWidth, kWindowHeight, presenter);
+  ASSERT_EQ(window->Presenting(), presenter) << "an X server with shared memory takes every way";
   Surface surface;
   SetSurfaceHeight(surface, static_cast<float>(c.height));
   SetSurfaceWidth(surface, static_cast<float>(c.width));
@@ -89,7 +92,7 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PresentTest,
-    ::testing::Combine(::testing::Values(Presenter::WindowSurface, Presenter::StreamingTexture),
+    ::testing::Combine(::testing::Values(Presenter::SharedImage, Presenter::WindowSurface, Presenter::StreamingTexture),
                        ::testing::Values(PresentCase{"Empty", 0, 0}, PresentCase{"NoColumns", 0, kWindowHeight},
                                          PresentCase{"NoRows", kWindowWidth, 0}, PresentCase{"Smaller", 37, 29},
                                          PresentCase{"Exact", kWindowWidth, kWindowHeight},

@@ -19,7 +19,7 @@ enum class Frame { PresentOnly, FirstPerson, Map };
 struct WindowCase {
   Frame frame;
   FrameSize size;
-  Presenter presenter = Presenter::WindowSurface;
+  Presenter presenter = Presenter::SharedImage;
 };
 
 // SdlWindow::Open ends the process when it finds no display, so look first,
@@ -84,7 +84,7 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
   };
   // The renderer's threads allocate on their own, which is no fault of the
   // program's frames; only the window surface's frames must not.
-  if (c.presenter == Presenter::WindowSurface) ReportAllocations(state, name, AllocationCount() - before);
+  if (c.presenter != Presenter::StreamingTexture) ReportAllocations(state, name, AllocationCount() - before);
   else state.counters["allocs"] = perFrame(AllocationCount() - before);
   // Not the program's: Xlib allocates for the reply that SDL's update waits for.
   state.counters["c_allocs"] = perFrame(CAllocationCount() - cBefore);
@@ -102,7 +102,10 @@ void RegisterWindowBenchmarks() {
   for (const FrameSize size : kFrameSizes) {
     Register("present-only", {Frame::PresentOnly, size});
     Register("first-person", {Frame::FirstPerson, size});
-    // Not a target: the present through a streaming texture and SDL's renderer.
+    // Not targets: SDL's window surface alone, and a streaming texture through
+    // SDL's renderer, as the window presented before.
+    Register("sdl-surface-present-only", {Frame::PresentOnly, size, Presenter::WindowSurface});
+    Register("sdl-surface-first-person", {Frame::FirstPerson, size, Presenter::WindowSurface});
     Register("texture-present-only", {Frame::PresentOnly, size, Presenter::StreamingTexture});
   }
   Register("map", {Frame::Map, kFrameSizes[0]});

@@ -1,0 +1,35 @@
+#pragma once
+// Frames put into an X11 window through a shared-memory image on a connection
+// of its own, without waiting for the server: the next frame is drawn while
+// the server copies this one, and only the copy into the image waits for it.
+#include <memory>
+
+#include "platform/Surface.h"
+
+struct SDL_Window;
+
+class X11SharedImage {
+ public:
+  // Null where the window is not an X11 window, the server has no shared
+  // memory for this client, or its pixels are not 32-bit 0x00RRGGBB.
+  static std::unique_ptr<X11SharedImage> For(SDL_Window* window);
+  ~X11SharedImage();
+  X11SharedImage(const X11SharedImage&) = delete;
+  X11SharedImage& operator=(const X11SharedImage&) = delete;
+
+  // Shows the surface at the window's top-left corner, black beyond it. False
+  // when no image of the size could be made; the caller then shows it otherwise.
+  bool Put(const Surface& surface, int windowWidth, int windowHeight);
+
+  struct Connection;
+
+ private:
+  explicit X11SharedImage(std::unique_ptr<Connection> connection);
+  bool Fit(int width, int height);
+  void WaitForLastPut();
+  void Release();
+
+  std::unique_ptr<Connection> x_;
+  bool putPending_ = false;
+  int width_ = 0, height_ = 0;
+};
