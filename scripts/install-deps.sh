@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick libx11-dev libxtst-dev
+  xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-dev
   desktop-file-utils groff-base file
 )
