@@ -23,22 +23,22 @@ die() {
   exit 2
 }
 
-# Every process still running inside the root: started by this script, but
+# Every process still running inside either root: started by this script, but
 # perhaps in process groups of their own (the tests start programs so).
-processes_in_root() {
+processes_in_roots() {
   local entry
   for entry in /proc/[0-9]*; do
-    [ "$(readlink "$entry/root" 2>/dev/null)" = "$root" ] && echo "${entry#/proc/}"
+    case "$(readlink "$entry/root" 2>/dev/null)" in "$work"/*) echo "${entry#/proc/}" ;; esac
   done
 }
 
 cleanup() {
   local pid i
   for pid in "${children[@]}"; do kill -- "-$pid" 2>/dev/null; done
-  if [ -n "$root" ]; then
+  if [ -n "$work" ]; then
     for signal in TERM KILL; do
-      for pid in $(processes_in_root); do kill "-$signal" "$pid" 2>/dev/null; done
-      for _ in $(seq 20); do [ -z "$(processes_in_root)" ] && break; sleep 0.1; done
+      for pid in $(processes_in_roots); do kill "-$signal" "$pid" 2>/dev/null; done
+      for _ in $(seq 20); do [ -z "$(processes_in_roots)" ] && break; sleep 0.1; done
     done
   fi
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
