@@ -9,6 +9,8 @@
 
 #include "app/FrmMain.h"
 #include "platform/SdlWindow.h"
+#include "render/Kernels.h"
+#include "render/View3D.h"
 #include "tools/bench/AllocationCount.h"
 #include "tools/bench/Benchmarks.h"
 
@@ -20,6 +22,8 @@ struct WindowCase {
   Frame frame;
   FrameSize size;
   Presenter presenter = Presenter::SharedImage;
+  // A first-person frame drawn with these kernels rather than the chosen ones.
+  const ViewKernels* kernels = nullptr;
 };
 
 // SdlWindow::Open ends the process when it finds no display, so look first,
@@ -72,12 +76,23 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
   form.Resize();
   form.ResetChar();
   form.View3D = c.frame != Frame::Map;
+  FirstPersonFrame frame;
+  frame.keepRays = false;
   // The first frames size the window surface and the buffers behind it.
-  for (int i = 0; i < 3; ++i) form.RunFrame();
+  for (int i = 0; i < 3; ++i) {
+    form.RunFrame();
+    if (c.kernels) DrawView3D(form.picBoard, frame, *c.kernels);
+  }
   const std::uint64_t before = AllocationCount(), cBefore = CAllocationCount();
   for (auto _ : state) {
-    if (c.frame == Frame::PresentOnly) window.PumpEvents();
-    else form.RunFrame();
+    if (c.frame == Frame::PresentOnly) {
+      window.PumpEvents();
+    } else if (c.kernels) {
+      window.PumpEvents();
+      DrawView3D(form.picBoard, frame, *c.kernels);
+    } else {
+      form.RunFrame();
+    }
   }
   const auto perFrame = [&](std::uint64_t count) {
     return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
@@ -109,4 +124,14 @@ void RegisterWindowBenchmarks() {
     Register("texture-present-only", {Frame::PresentOnly, size, Presenter::StreamingTexture});
   }
   Register("map", {Frame::Map, kFrameSizes[0]});
+  // What the fast kernels give the window: the first-person frame with the
+  // reference in their place, whole or for one of the frame's two steps.
+  const ViewKernels& reference = ReferenceKernels();
+  const ViewKernels& chosen = ChosenKernels();
+  static const ViewKernels referenceColumns{"reference-columns", reference.columns, chosen.fillRows};
+  static const ViewKernels referenceFill{"reference-fill", chosen.columns, reference.fillRows};
+  if (&chosen == &reference) return;
+  for (const FrameSize size : kFrameSizes)
+    for (const ViewKernels* kernels : {&reference, &referenceColumns, &referenceFill})
+      Register(std::string("first-person-") + kernels->name, {Frame::FirstPerson, size, Presenter::SharedImage, kernels});
 }
