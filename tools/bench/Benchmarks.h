@@ -14,6 +14,12 @@ inline constexpr FrameSize kFrameSizes[] = {{503, 380}, {1920, 1080}, {3840, 216
 
 std::string SizeName(FrameSize size);
 
+struct ViewKernels;
+// The first-person kernels measured against the chosen ones: every lower level
+// the processor has, and the chosen level with the reference for one of the
+// frame's two steps. Empty where the reference is the chosen level.
+const std::vector<const ViewKernels*>& KernelVariants();
+
 void RegisterFrameBenchmarks();
 void RegisterWindowBenchmarks();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/KeyboardMotion.h"
+#include "render/Kernels.h"
 #include "render/Map2D.h"
 #include "render/ModRender.h"
 #include "render/View3D.h"
@@ -56,6 +57,22 @@ void Frames(benchmark::State& state, const std::string& name, Room room, FrameSi
 
 }  // namespace
 
+const std::vector<const ViewKernels*>& KernelVariants() {
+  static const std::vector<const ViewKernels*> variants = [] {
+    const ViewKernels& reference = ReferenceKernels();
+    const ViewKernels& chosen = ChosenKernels();
+    std::vector<const ViewKernels*> list;
+    if (&chosen == &reference) return list;
+    static const ViewKernels referenceColumns{"reference-columns", reference.columns, chosen.fillRows};
+    static const ViewKernels referenceFill{"reference-fill", chosen.columns, reference.fillRows};
+    list = {&referenceColumns, &referenceFill};
+    for (const ViewKernels* level : SupportedKernels())
+      if (level != &chosen) list.push_back(level);
+    return list;
+  }();
+  return variants;
+}
+
 std::string SizeName(FrameSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 void RegisterFrameBenchmarks() {
@@ -67,6 +84,18 @@ void RegisterFrameBenchmarks() {
       const std::string name = "FirstPerson/" + std::string(RoomName(room)) + "/" + SizeName(size);
       benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         Frames(state, name, room, size, [](Surface& surface) { DrawView3D(surface); });
+      })->Unit(benchmark::kMicrosecond);
+    }
+  }
+  // Not targets: the start view drawn with other kernels, beside the window's
+  // frames drawn with them.
+  for (const ViewKernels* kernels : KernelVariants()) {
+    for (const FrameSize size : kFrameSizes) {
+      const std::string name = "FirstPerson/start-" + std::string(kernels->name) + "/" + SizeName(size);
+      benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        FirstPersonFrame frame;
+        frame.keepRays = false;
+        Frames(state, name, Room::Start, size, [&](Surface& surface) { DrawView3D(surface, frame, *kernels); });
       })->Unit(benchmark::kMicrosecond);
     }
   }

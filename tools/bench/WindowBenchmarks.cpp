@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/FrmMain.h"
 #include "platform/SdlWindow.h"
@@ -124,14 +125,13 @@ void RegisterWindowBenchmarks() {
     Register("texture-present-only", {Frame::PresentOnly, size, Presenter::StreamingTexture});
   }
   Register("map", {Frame::Map, kFrameSizes[0]});
-  // What the fast kernels give the window: the first-person frame with the
-  // reference in their place, whole or for one of the frame's two steps.
-  const ViewKernels& reference = ReferenceKernels();
-  const ViewKernels& chosen = ChosenKernels();
-  static const ViewKernels referenceColumns{"reference-columns", reference.columns, chosen.fillRows};
-  static const ViewKernels referenceFill{"reference-fill", chosen.columns, reference.fillRows};
-  if (&chosen == &reference) return;
+  // What the fast kernels give the window.
   for (const FrameSize size : kFrameSizes)
-    for (const ViewKernels* kernels : {&reference, &referenceColumns, &referenceFill})
-      Register(std::string("first-person-") + kernels->name, {Frame::FirstPerson, size, Presenter::SharedImage, kernels});
+    for (const ViewKernels* kernels : KernelVariants()) {
+      const std::string suffix = std::string("first-person-") + kernels->name;
+      Register(suffix, {Frame::FirstPerson, size, Presenter::SharedImage, kernels});
+      // Where the present waits for the server, as through SDL's window
+      // surface, none of the drawing hides behind the server's copy.
+      Register("sdl-surface-" + suffix, {Frame::FirstPerson, size, Presenter::WindowSurface, kernels});
+    }
 }
