@@ -39,32 +39,42 @@ class BoxWindow {
   ~BoxWindow() { SDL_DestroyWindow(window_); }
 
   // Runs until the box is dismissed; false when its picture cannot be shown.
+  // It polls rather than waits: a waiting SDL wakes itself with a message to
+  // the box on a second X connection, and the box, destroyed right after the
+  // key that ended the wait, may be gone before the server reads that message;
+  // Xlib ends the program on the error.
   bool Run(std::string& why) {
     if (!Present(why)) return false;
-    const Uint32 id = SDL_GetWindowID(window_);
-    SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
-      if (event.type == SDL_QUIT) return true;
-      if (event.type == SDL_WINDOWEVENT && event.window.windowID == id) {
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          Present(why);
-      } else if (event.type == SDL_KEYDOWN && event.key.windowID == id) {
-        if (DismissKey(event.key)) return true;
-      } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == id &&
-                 event.button.button == SDL_BUTTON_LEFT) {
-        SetPressed(layout_.ok.Contains(event.button.x, event.button.y), why);
-      } else if (event.type == SDL_MOUSEBUTTONUP && event.button.windowID == id &&
-                 event.button.button == SDL_BUTTON_LEFT) {
-        // Like any button: a press that began on OK and ends on it.
-        if (pressed_ && layout_.ok.Contains(event.button.x, event.button.y)) return true;
-        SetPressed(false, why);
-      }
+    for (;;) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event))
+        if (Dismisses(event, why)) return true;
+      SDL_Delay(20);
     }
-    return true;  // the event queue failed: better gone than stuck
   }
 
  private:
+  bool Dismisses(const SDL_Event& event, std::string& why) {
+    const Uint32 id = SDL_GetWindowID(window_);
+    if (event.type == SDL_QUIT) return true;
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == id) {
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Present(why);
+    } else if (event.type == SDL_KEYDOWN && event.key.windowID == id) {
+      return DismissKey(event.key);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == id &&
+               event.button.button == SDL_BUTTON_LEFT) {
+      SetPressed(layout_.ok.Contains(event.button.x, event.button.y), why);
+    } else if (event.type == SDL_MOUSEBUTTONUP && event.button.windowID == id &&
+               event.button.button == SDL_BUTTON_LEFT) {
+      // Like any button: a press that began on OK and ends on it.
+      if (pressed_ && layout_.ok.Contains(event.button.x, event.button.y)) return true;
+      SetPressed(false, why);
+    }
+    return false;
+  }
+
   void SetPressed(bool pressed, std::string& why) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
