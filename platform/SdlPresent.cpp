@@ -10,11 +10,6 @@
 
 namespace {
 
-std::uint32_t* RowOf(SDL_Surface* target, int y) {
-  return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
-                                          static_cast<std::size_t>(y) * target->pitch);
-}
-
 // The part of the window surface the frame does not reach: the window is
 // larger than the surface between a size change and its Resize.
 void ClearBeyond(SDL_Surface* target, int width, int height) {
@@ -33,14 +28,13 @@ void ClearBeyond(SDL_Surface* target, int width, int height) {
 // must be locked where SDL says so.
 void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height) {
   if (width == 0 || height == 0) return;
-  const Colour* from = surface.pixels.data();
   if (target->format->format == SDL_PIXELFORMAT_RGB888) {
-    for (int y = 0; y < height; ++y)
-      CopySwappingRedAndBlue(from + static_cast<std::size_t>(y) * surface.width, RowOf(target, y), width);
+    CopyRowsSwappingRedAndBlue(surface, width, height, target->pixels, static_cast<std::size_t>(target->pitch));
   } else {
     // Layouts other than X11's, converted by SDL.
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, from, surface.width * static_cast<int>(sizeof(Colour)),
-                      target->format->format, target->pixels, target->pitch);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, surface.pixels.data(),
+                      surface.width * static_cast<int>(sizeof(Colour)), target->format->format, target->pixels,
+                      target->pitch);
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// Rows of Colour pixels (0x00BBGGRR) copied into the 0x00RRGGBB layout that X11
-// window surfaces use; kept free of SDL so that it can be tested on its own.
+// Surface pixels (Colour, 0x00BBGGRR) copied into the 0x00RRGGBB layout of X11
+// windows, for both ways the window puts a frame.
 #include <cstddef>
-#include <cstdint>
 
 #include "platform/Surface.h"
 
-// Copies count pixels, red and blue trading places; the top byte becomes 0.
-void CopySwappingRedAndBlue(const Colour* from, std::uint32_t* to, std::size_t count);
+// The surface's top-left width x height pixels into rows pitch bytes apart at
+// to, red and blue trading places; the top byte of each pixel becomes 0.
+void CopyRowsSwappingRedAndBlue(const Surface& surface, int width, int height, void* to, std::size_t pitch);

@@ -9,7 +9,6 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/WindowPixels.h"
 
@@ -84,7 +83,6 @@ std::unique_ptr<X11SharedImage> X11SharedImage::For(SDL_Window* window) {
 X11SharedImage::X11SharedImage(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
 
 X11SharedImage::~X11SharedImage() {
-  WaitForLastPut();
   Release();
   XSync(x_->display, False);
 }
@@ -96,11 +94,7 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
   if (width > 0 && height > 0) {
     if (!Fit(width, height)) return false;
     XImage* image = x_->image;
-    for (int y = 0; y < height; ++y)
-      CopySwappingRedAndBlue(surface.pixels.data() + static_cast<std::size_t>(y) * surface.width,
-                             reinterpret_cast<std::uint32_t*>(image->data + static_cast<std::size_t>(y) *
-                                                                                  image->bytes_per_line),
-                             static_cast<std::size_t>(width));
+    CopyRowsSwappingRedAndBlue(surface, width, height, image->data, static_cast<std::size_t>(image->bytes_per_line));
     XShmPutImage(x_->display, x_->window, x_->gc, image, 0, 0, 0, 0, width, height, True);
     putPending_ = true;
   }
