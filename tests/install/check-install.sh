@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks what a desktop expects of
 # it: the programs through their links, the menu entry, the icons and the
-# manual pages. Usage: check-install.sh BUILD_DIR VERSION
+# manual pages. Usage: check-install.sh BUILD_DIR VERSION DESKTOP_FILE_VALIDATE
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 validate=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
@@ -22,7 +22,7 @@ done
 "$usr/bin/raycaster-snapshot" "$usr/lib/raycaster/data/map1.txt" - --size 4x3 ||
   fail "bin/raycaster-snapshot cannot draw the installed map"
 
-desktop-file-validate "$usr/share/applications/raycaster.desktop" || fail "the desktop entry is not valid"
+"$validate" "$usr/share/applications/raycaster.desktop" || fail "the desktop entry is not valid"
 grep -qx 'Exec=raycaster %f' "$usr/share/applications/raycaster.desktop" || fail "the entry does not start raycaster"
 
 # The icons are PNG files of their folder's size (width and height from the IHDR chunk).

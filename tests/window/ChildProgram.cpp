@@ -18,7 +18,7 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
+std::vector<std::string> ChildEnvironment(const ChildProgramOptions& options) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -40,7 +40,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 // Runs in the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void BecomeProgram(const ChildOptions& options, char** argv, char** envp, int out, int err) {
+[[noreturn]] void BecomeProgram(const ChildProgramOptions& options, char** argv, char** envp, int out, int err) {
   setpgid(0, 0);
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
@@ -54,7 +54,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ChildProgram::ChildProgram(const ChildOptions& options) {
+ChildProgram::ChildProgram(const ChildProgramOptions& options) {
   std::vector<std::string> argTexts{options.program};
   argTexts.insert(argTexts.end(), options.args.begin(), options.args.end());
   std::vector<std::string> envTexts = ChildEnvironment(options);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct ChildOptions {
+struct ChildProgramOptions {
   std::string program;
   std::vector<std::string> args;
   std::string cwd;  // "" keeps the test's own
@@ -22,7 +22,7 @@ struct ChildOptions {
 
 class ChildProgram {
  public:
-  explicit ChildProgram(const ChildOptions& options);
+  explicit ChildProgram(const ChildProgramOptions& options);
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;

@@ -36,7 +36,7 @@ struct FatalCase {
 void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
 
 void WriteTooManyLines(const ProgramFolder& folder) { folder.WriteMap(Rows(256, "1111") + "\r\n"); }  // a 258th, empty line
-void WriteUnknownSymbol(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header", "1111", "1X1a", "1111"})); }
+void WriteUnknownSymbol(const ProgramFolder& folder) { folder.WriteMap(kUnknownSymbolMap); }
 void MakeDirectory(const ProgramFolder& folder) { folder.MakeMapDirectory(); }
 void WriteMillionLineEnds(const ProgramFolder& folder) { folder.WriteMap(Rows(1000000, "")); }
 void WriteLongBlankRow(const ProgramFolder& folder) { folder.WriteMap("header\r\n" + std::string(100000, ' ')); }
@@ -63,10 +63,10 @@ const FatalCase kCases[] = {
     {.name = "HighByte", .spoil = WriteHighByte, .message = "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled"},
     {.name = "UnknownSymbol",
      .spoil = WriteUnknownSymbol,
-     .message = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled"},
+     .message = kUnknownSymbolMessage},
     {.name = "UnknownSymbolOnEnter",
      .spoil = WriteUnknownSymbol,
-     .message = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled",
+     .message = kUnknownSymbolMessage,
      .onEnter = true},
     {.name = "DirectoryForMap",
      .spoil = MakeDirectory,

@@ -38,7 +38,7 @@ class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 TEST_P(NoDisplayTest, SaysSoInOneLineAndExitsWithStatusOne) {
   ProgramFolder folder;
   folder.WriteMap(CrLf({"map", "111", "1X1", "111"}));
-  ChildOptions options;
+  ChildProgramOptions options;
   options.program = folder.Program();
   // A runtime folder of its own, or the Wayland library complains of none.
   options.env = {{"DISPLAY", GetParam().display}, {"SDL_VIDEODRIVER", GetParam().driver},

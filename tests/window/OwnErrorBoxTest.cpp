@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <thread>
 
 #include "platform/ErrorBoxLayout.h"
 #include "tests/support/TempDir.h"
@@ -13,8 +12,7 @@
 
 namespace {
 
-const std::string kBadMap = CrLf({"header", "1111", "1X1a", "1111"});
-const std::string kMessage = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled\n";
+const std::string kMessage = std::string(kUnknownSymbolMessage) + "\n";
 
 class OwnErrorBoxTest : public WindowFixture {
  protected:
@@ -22,7 +20,7 @@ class OwnErrorBoxTest : public WindowFixture {
 
   // Starts the program on a map it rejects and waits for the box.
   XWindowId StartAndWaitForBox() {
-    folder.WriteMap(kBadMap);
+    folder.WriteMap(kUnknownSymbolMap);
     Start();
     if (!program->window()) return 0;
     return program->WaitForErrorBox();
@@ -47,12 +45,6 @@ struct Dismissal {
 // Test names and failure messages show the case by its name.
 void PrintTo(const Dismissal& d, std::ostream* out) { *out << d.name; }
 
-void Tap(XDriver& x, Key key) {
-  x.Press(key);
-  std::this_thread::sleep_for(Millis(50));
-  x.Release(key);
-}
-
 class DismissTest : public OwnErrorBoxTest, public ::testing::WithParamInterface<Dismissal> {};
 
 TEST_P(DismissTest, EndsTheProgramWithStatusOne) {
@@ -64,19 +56,19 @@ TEST_P(DismissTest, EndsTheProgramWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DismissTest,
-    ::testing::Values(Dismissal{"KeypadEnter", [](XDriver& x, XWindowId) { Tap(x, Key::KeypadEnter); }},
-                      Dismissal{"Space", [](XDriver& x, XWindowId) { Tap(x, Key::Space); }},
-                      Dismissal{"Escape", [](XDriver& x, XWindowId) { Tap(x, Key::Escape); }},
+    ::testing::Values(Dismissal{"KeypadEnter", [](XDriver& x, XWindowId) { x.Tap(Key::KeypadEnter); }},
+                      Dismissal{"Space", [](XDriver& x, XWindowId) { x.Tap(Key::Space); }},
+                      Dismissal{"Escape", [](XDriver& x, XWindowId) { x.Tap(Key::Escape); }},
                       Dismissal{"CloseButton", [](XDriver& x, XWindowId box) { x.RequestClose(box); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OwnErrorBoxTest, AClickOnOkDismissesItAndOneBesideItDoesNot) {
   const XWindowId box = StartAndWaitForBox();
   ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
-  for (int wait = 0; wait < 50 && !x.Viewable(box); ++wait) std::this_thread::sleep_for(Millis(20));
+  PollUntil(Millis(1000), [&] { return x.Viewable(box); });
   ClickOk(box, true);
   x.Focus(box);
-  Tap(x, Key::Left);
+  x.Tap(Key::Left);
   EXPECT_FALSE(program->process().WaitForExit(Millis(300))) << "a click beside OK or an arrow key ended the program";
   EXPECT_EQ(program->DismissErrorBox(box, [&] { ClickOk(box); }), 1);
   EXPECT_EQ(program->Stderr(), kMessage);
@@ -85,8 +77,8 @@ TEST_F(OwnErrorBoxTest, AClickOnOkDismissesItAndOneBesideItDoesNot) {
 TEST_F(OwnErrorBoxTest, WithoutAFontForEitherBoxOneLineSaysSo) {
   // fontconfig with no font folder at all: the own box has no font to draw with.
   const std::string config = scratch.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
-  folder.WriteMap(kBadMap);
-  ChildOptions options;
+  folder.WriteMap(kUnknownSymbolMap);
+  ChildProgramOptions options;
   options.program = folder.Program();
   options.env = {{"DISPLAY", x.DisplayName()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt},
                  {"FONTCONFIG_FILE", config}};

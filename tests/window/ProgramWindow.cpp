@@ -6,25 +6,14 @@
 
 namespace {
 
-constexpr Millis kPoll{20};
 constexpr Millis kStartTimeout{5000};
-
-template <typename Done>
-bool PollUntil(Millis timeout, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPoll);
-  }
-}
 
 }  // namespace
 
 ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unprivileged,
                              const std::vector<std::string>& args, const std::string& cwd)
     : x_(x), stderrPath_(folder.Scratch("stderr.txt")) {
-  ChildOptions options;
+  ChildProgramOptions options;
   options.program = folder.Program();
   options.args = args;
   options.cwd = cwd;
@@ -124,11 +113,7 @@ std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box, const std::func
 }
 
 std::optional<int> ProgramWindow::DismissErrorBox(XWindowId box, Key key) {
-  return DismissErrorBox(box, [&] {
-    x_.Press(key);
-    std::this_thread::sleep_for(Millis(50));
-    x_.Release(key);
-  });
+  return DismissErrorBox(box, [&] { x_.Tap(key); });
 }
 
 void ProgramWindow::HoldAll(const std::vector<Key>& keys, Millis time) {
@@ -141,7 +126,7 @@ void ProgramWindow::HoldAll(const std::vector<Key>& keys, Millis time) {
 Image Snapshot(const ProgramFolder& folder, const std::string& mapPath, int width, int height, bool mapView,
                const std::string& pose) {
   const std::string out = folder.Scratch("snapshot.png");
-  ChildOptions options;
+  ChildProgramOptions options;
   options.program = RAYCASTER_SNAPSHOT;
   options.args = {mapPath, out, "--size", std::to_string(width) + "x" + std::to_string(height)};
   if (mapView) options.args.insert(options.args.end(), {"--view", "map"});

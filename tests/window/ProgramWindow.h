@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/window/ChildProgram.h"
@@ -15,6 +16,17 @@
 #include "tests/window/XDriver.h"
 
 using Millis = std::chrono::milliseconds;
+
+// Asks done every 20 ms until it says yes (true) or the timeout has passed (false).
+template <typename Done>
+bool PollUntil(Millis timeout, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Millis(20));
+  }
+}
 
 inline constexpr const char* kCaption = "Tolvar's  raycaster";
 inline constexpr const char* kErrorTitle = "Operation aborted";

@@ -25,6 +25,10 @@ inline const std::string kPillarRoom = CrLf({
     "1111111111111",
 });
 
+// A map the loader rejects, and the message it ends the program with.
+inline const std::string kUnknownSymbolMap = CrLf({"header", "1111", "1X1a", "1111"});
+inline constexpr const char* kUnknownSymbolMessage = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled";
+
 // The usual display ($DISPLAY), where the system's error box may show, or one
 // whose server has only its built-in fonts (Xvfb -fp built-ins, as test.sh
 // starts one), where it cannot be drawn and the program must show its own.

@@ -135,8 +135,7 @@ TEST_F(WindowIconTest, IsTheIconBesideTheProgram) {
   Start();
   ASSERT_NE(program->window(), 0u) << program->Describe();
   std::optional<Image> shown;
-  for (int wait = 0; wait < 150 && !(shown = x.Icon(program->window())); ++wait)
-    std::this_thread::sleep_for(Millis(20));
+  PollUntil(Millis(3000), [&] { return (shown = x.Icon(program->window())).has_value(); });
   EXPECT_EQ(shown, expected) << program->Describe();
 }
 

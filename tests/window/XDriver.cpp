@@ -239,6 +239,12 @@ void XDriver::Release(Key key) {
   Flush();
 }
 
+void XDriver::Tap(Key key, std::chrono::milliseconds hold) {
+  Press(key);
+  std::this_thread::sleep_for(hold);
+  Release(key);
+}
+
 void XDriver::Click(XWindowId window, int x, int y) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes)) return;

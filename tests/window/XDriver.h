@@ -55,6 +55,8 @@ class XDriver {
   void Focus(XWindowId window);
   void Press(Key key);
   void Release(Key key);
+  // Key down, a pause, key up, to whatever window has the focus.
+  void Tap(Key key, std::chrono::milliseconds hold = std::chrono::milliseconds(50));
   // Key presses sent so far, for a soak's report.
   long presses() const { return presses_; }
   // A click of the left button at (x, y) inside the window.
