@@ -39,14 +39,17 @@ void PutSpan(const FirstPersonRay& ray, std::size_t column, const Surface& surfa
   spans.colour[column] = ray.slice.colour;
 }
 
+void FinishColumn(const Surface& surface, std::size_t column, FirstPersonRay ray, FirstPersonRay* rays,
+                  ColumnSpans& spans) {
+  SliceColumn(ray, SurfaceHeight(surface));
+  PutSpan(ray, column, surface, spans);
+  if (rays) rays[column] = ray;
+}
+
 void ViewColumns(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
                  FrameScratch&) {
-  for (std::size_t column = 0; column < fan.rays; ++column) {
-    FirstPersonRay ray = MarchColumn(fan.AngleOf(column));
-    SliceColumn(ray, SurfaceHeight(surface));
-    PutSpan(ray, column, surface, spans);
-    if (rays) rays[column] = ray;
-  }
+  for (std::size_t column = 0; column < fan.rays; ++column)
+    FinishColumn(surface, column, MarchColumn(fan.AngleOf(column)), rays, spans);
 }
 
 void ComputeView3D(const Surface& surface, FirstPersonFrame& frame, const ViewKernels& kernels) {

@@ -59,6 +59,10 @@ struct FirstPersonFrame {
 FirstPersonRay MarchColumn(double angle);
 void SliceColumn(FirstPersonRay& ray, double surfaceHeight);
 void PutSpan(const FirstPersonRay& ray, std::size_t column, const Surface& surface, ColumnSpans& spans);
+// The steps after the march: the slice and the span, and the ray kept in
+// `rays` unless it is null.
+void FinishColumn(const Surface& surface, std::size_t column, FirstPersonRay ray, FirstPersonRay* rays,
+                  ColumnSpans& spans);
 
 // Every column of the fan, one after the other; `rays` receives each ray
 // unless it is null.

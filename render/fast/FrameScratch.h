@@ -16,11 +16,9 @@ struct FrameScratch {
   // The image is written row by row from one row kept up to date: at row y,
   // for k from changeFirst[y] up to changeFirst[y + 1], column changeColumn[k]
   // takes changeColour[k] (its slice begins there, or ends and leaves
-  // background), which changes the number of pixels of the row that are not
-  // background by changeColoured[k].
+  // background).
   std::vector<std::uint32_t> changeFirst;
   std::vector<std::uint32_t> changeColumn;
   std::vector<Colour> changeColour;
-  std::vector<std::int32_t> changeColoured;
   std::vector<Colour> row;
 };

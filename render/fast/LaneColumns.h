@@ -34,14 +34,6 @@ inline void AimBatches(const RayFan& fan, FrameScratch& scratch) {
   }
 }
 
-// A column of a batch that the lanes marched, finished the reference way.
-inline void SliceAlone(const Surface& surface, std::size_t column, FirstPersonRay ray, FirstPersonRay* rays,
-                       ColumnSpans& spans) {
-  SliceColumn(ray, SurfaceHeight(surface));
-  PutSpan(ray, column, surface, spans);
-  if (rays) rays[column] = ray;
-}
-
 // The columns of one batch, from `first` on.
 template <int kLanes>
 LANES_INLINE void BatchColumns(const Surface& surface, const RayStart& start, std::size_t first, RayBatch& marches,
@@ -66,28 +58,30 @@ LANES_INLINE void BatchColumns(const Surface& surface, const RayStart& start, st
   const auto width = static_cast<std::size_t>(surface.width);
   for (int lane = 0; lane < marches.count; ++lane) {
     const std::size_t column = first + lane;
+    // Columns the lanes left take the reference steps.
     if (marches.marched[lane] == 0) {
-      const FirstPersonRay ray = MarchColumn(marches.angle[lane]);
-      SliceAlone(surface, column, ray, rays, spans);
+      FinishColumn(surface, column, MarchColumn(marches.angle[lane]), rays, spans);
       continue;
     }
-    const FirstPersonRay marched{marches.angle[lane], true, marches.Result(lane), marches.distance[lane], false, {}};
+    FirstPersonRay marched{marches.angle[lane], true, marches.Result(lane), marches.distance[lane], false, {}};
     if (inside[lane] && slices.sliced[lane] == 0) {
-      SliceAlone(surface, column, marched, rays, spans);
+      FinishColumn(surface, column, marched, rays, spans);
       continue;
     }
-    if (rays) rays[column] = marched;
-    if (!inside[lane]) continue;  // the column keeps the background
-    const auto rows = static_cast<std::uint32_t>(slices.rows[lane]);
-    const Colour colour = ShadeColour(static_cast<std::int32_t>(slices.shade[lane]), slices.cellCode[lane]);
+    if (!inside[lane]) {  // the column keeps the background
+      if (rays) rays[column] = marched;
+      continue;
+    }
+    const WallSlice slice = slices.Slice(lane);
     if (rays) {
-      rays[column].slice = slices.Slice(lane);
-      rays[column].drawn = true;
+      marched.slice = slice;
+      marched.drawn = true;
+      rays[column] = marched;
     }
     if (column >= width) continue;  // the last ray lies beyond the right edge
-    spanTop[column] = rows == 0 ? 0 : static_cast<std::int32_t>(slices.firstRow[lane]);
-    spanRows[column] = rows;
-    spanColour[column] = colour;
+    spanTop[column] = static_cast<std::int32_t>(slices.firstRow[lane]);
+    spanRows[column] = static_cast<std::uint32_t>(slices.rows[lane]);
+    spanColour[column] = slice.colour;
   }
 }
 

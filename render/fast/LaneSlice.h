@@ -36,8 +36,9 @@ struct Slicer {
     Store(batch.shade + first, shade);
     Store(batch.top + first, top);
     Store(batch.bottom + first, bottom);
-    Store(batch.firstRow + first, firstRow);
-    Store(batch.rows + first, lastRow > firstRow ? lastRow - firstRow : 0.0);
+    const Mask someRows = lastRow > firstRow;
+    Store(batch.firstRow + first, someRows ? firstRow : 0.0);
+    Store(batch.rows + first, someRows ? lastRow - firstRow : 0.0);
     Store(batch.sliced + first, fits);
   }
 

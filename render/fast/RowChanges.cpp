@@ -56,7 +56,6 @@ void SortChanges(const ColumnSpans& spans, FrameScratch& scratch, int width, int
   const std::size_t most = 2 * static_cast<std::size_t>(width);
   scratch.changeColumn.resize(most);
   scratch.changeColour.resize(most);
-  scratch.changeColoured.resize(most);
   const std::int32_t* top = spans.top.data();
   const std::uint32_t* rows = spans.rows.data();
   const auto end = [top, rows](int x) { return static_cast<std::int64_t>(top[x]) + rows[x]; };
@@ -72,22 +71,20 @@ void SortChanges(const ColumnSpans& spans, FrameScratch& scratch, int width, int
   ends.Flush();
   for (std::size_t y = 2; y < first.size(); ++y) first[y] += first[y - 1];
   // Tops and ends in turn, as a top and an end may fall in the same row.
-  const auto place = [&scratch](std::uint32_t k, int column, Colour colour, std::int32_t coloured) {
+  const auto place = [&scratch](std::uint32_t k, int column, Colour colour) {
     scratch.changeColumn[k] = static_cast<std::uint32_t>(column);
     scratch.changeColour[k] = colour;
-    scratch.changeColoured[k] = coloured;
   };
   RowPlaces places{first.data() + 1};
   for (int x = 0; x < width; ++x) {
     if (rows[x] == 0) continue;
-    const Colour colour = spans.colour[x];
-    place(places.Take(top[x]), x, colour, colour != kBackground ? 1 : 0);
+    place(places.Take(top[x]), x, spans.colour[x]);
   }
   places.Flush();
   places = RowPlaces{first.data() + 1};
   for (int x = 0; x < width; ++x) {
     if (rows[x] == 0 || end(x) >= height) continue;
-    place(places.Take(end(x)), x, kBackground, spans.colour[x] != kBackground ? -1 : 0);
+    place(places.Take(end(x)), x, kBackground);
   }
   places.Flush();
 }
@@ -118,8 +115,10 @@ void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, FrameScratch&
   int blankFrom = 0;  // the first row of the run of blank rows not yet cleared
   for (int y = 0; y < height;) {
     for (std::uint32_t k = changeFirst[y]; k < changeFirst[y + 1]; ++k) {
-      row[scratch.changeColumn[k]] = scratch.changeColour[k];
-      coloured += scratch.changeColoured[k];
+      Colour& pixel = row[scratch.changeColumn[k]];
+      const Colour colour = scratch.changeColour[k];
+      coloured += int{colour != kBackground} - int{pixel != kBackground};
+      pixel = colour;
     }
     if (coloured == 0) {
       ++y;
