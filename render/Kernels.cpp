@@ -12,8 +12,11 @@ const ViewKernels kReference{"reference", ViewColumns, FillRows};
 std::vector<const ViewKernels*> Supported() {
   std::vector<const ViewKernels*> levels{&kReference};
 #ifdef RAYCASTER_FAST_KERNELS
-  static std::vector<ViewKernels> fast;
-  for (const LaneLevel* lanes : SupportedLaneLevels()) fast.push_back({lanes->name, lanes->columns, FillRowsByChanges});
+  static const std::vector<ViewKernels> fast = [] {
+    std::vector<ViewKernels> list;
+    for (const LaneLevel* lanes : SupportedLaneLevels()) list.push_back({lanes->name, lanes->columns, FillRowsByChanges});
+    return list;
+  }();
   for (const ViewKernels& kernels : fast) levels.push_back(&kernels);
 #endif
   return levels;

@@ -12,24 +12,12 @@
 #include "render/View3D.h"
 #include "render/fast/FastKernels.h"
 #include "tests/render/FrameScenes.h"
+#include "tests/render/Differences.h"
 #include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
 
 namespace {
-
-bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-// Empty when equal; otherwise the first field that differs.
-std::string Difference(const MarchResult& got, const MarchResult& want) {
-  if (!Same(got.endX, want.endX)) return "endX " + std::to_string(got.endX) + " != " + std::to_string(want.endX);
-  if (!Same(got.endY, want.endY)) return "endY " + std::to_string(got.endY) + " != " + std::to_string(want.endY);
-  if (got.cellX != want.cellX || got.cellY != want.cellY) return "cell";
-  if (!Same(got.offsetX, want.offsetX) || !Same(got.offsetY, want.offsetY)) return "offsets";
-  if (got.caseColour != want.caseColour) return "caseColour";
-  if (got.hit != want.hit) return "hit";
-  return {};
-}
 
 // The rows a slice's line sets, drawn alone on a surface one column wide.
 void RowsDrawn(const WallSlice& slice, int height, std::int32_t& top, std::uint32_t& rows) {

@@ -13,6 +13,7 @@
 #include "render/Kernels.h"
 #include "render/View3D.h"
 #include "tests/render/FrameScenes.h"
+#include "tests/render/Differences.h"
 #include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
@@ -21,27 +22,6 @@ namespace {
 
 constexpr std::pair<int, int> kSizes[] = {{1, 1},  {2, 3},     {7, 5},  {13, 1}, {1, 40},
                                           {37, 29}, {503, 380}, {12, 0}, {0, 12}};
-
-bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-// Empty when equal; otherwise the first field that differs.
-std::string Difference(const FirstPersonRay& got, const FirstPersonRay& want) {
-  if (!Same(got.angle, want.angle)) return "angle";
-  if (got.marched != want.marched) return "marched";
-  if (!want.marched) return {};
-  const MarchResult &a = got.march, &b = want.march;
-  if (!Same(a.endX, b.endX) || !Same(a.endY, b.endY)) return "end point";
-  if (a.cellX != b.cellX || a.cellY != b.cellY) return "cell";
-  if (!Same(a.offsetX, b.offsetX) || !Same(a.offsetY, b.offsetY)) return "offsets";
-  if (a.caseColour != b.caseColour) return "caseColour";
-  if (a.hit != b.hit) return "hit";
-  if (!Same(got.distance, want.distance)) return "distance";
-  if (got.drawn != want.drawn) return "drawn";
-  if (!want.drawn) return {};
-  if (got.slice.height != want.slice.height || got.slice.colour != want.slice.colour) return "slice";
-  if (!Same(got.slice.top, want.slice.top) || !Same(got.slice.bottom, want.slice.bottom)) return "slice ends";
-  return {};
-}
 
 // A surface whose every pixel the frame must overwrite.
 Surface Stale(int width, int height) {
