@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/FrmMain.h"
 #include "platform/Program.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine({argv + 1, argv + argc});

@@ -3,6 +3,11 @@
 #include "render/RowFill.h"
 #ifdef RAYCASTER_FAST_KERNELS
 #include "render/fast/FastKernels.h"
+#include "render/fast/FrameScratch.h"
+
+void FrameScratchDeleter::operator()(FrameScratch* scratch) const { delete scratch; }
+#else
+void FrameScratchDeleter::operator()(FrameScratch*) const {}  // the reference makes none
 #endif
 
 namespace {

@@ -10,9 +10,8 @@
 
 struct ViewKernels {
   const char* name;
-  void (*columns)(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                  FrameScratch& scratch);
-  void (*fillRows)(Surface& surface, const ColumnSpans& spans, FrameScratch& scratch);
+  ColumnsKernel* columns;
+  RowsKernel* fillRows;
 };
 
 // Every level this processor can run, the reference first and the fastest last.

@@ -7,4 +7,4 @@
 
 // Every pixel of the surface: its column's colour on the rows of its span,
 // background elsewhere.
-void FillRows(Surface& surface, const ColumnSpans& spans, FrameScratch& scratch);
+RowsKernel FillRows;

@@ -47,7 +47,7 @@ void FinishColumn(const Surface& surface, std::size_t column, FirstPersonRay ray
 }
 
 void ViewColumns(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                 FrameScratch&) {
+                 KernelScratch&) {
   for (std::size_t column = 0; column < fan.rays; ++column)
     FinishColumn(surface, column, MarchColumn(fan.AngleOf(column)), rays, spans);
 }

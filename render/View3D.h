@@ -9,7 +9,7 @@
 #include "render/ModRender.h"
 #include "render/RayMarch.h"
 #include "render/WallColumn.h"
-#include "render/fast/FrameScratch.h"
+#include "render/KernelScratch.h"
 
 struct ViewKernels;
 
@@ -50,8 +50,16 @@ struct FirstPersonFrame {
   bool keepRays = true;
   std::vector<FirstPersonRay> rays;
   ColumnSpans spans;
-  FrameScratch scratch;
+  KernelScratch scratch;
 };
+
+// The two steps of a frame that have fast forms, one type each for the
+// reference and every fast form: the columns (march, slice and span of every
+// ray of the fan; `rays` receives each ray unless it is null) and the fill of
+// the image from the spans.
+using ColumnsKernel = void(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
+                           KernelScratch& scratch);
+using RowsKernel = void(Surface& surface, const ColumnSpans& spans, KernelScratch& scratch);
 
 // The steps of one column, in the order the view takes them: the march and the
 // distance to its end point; the slice, where the march stopped inside the
@@ -64,10 +72,8 @@ void PutSpan(const FirstPersonRay& ray, std::size_t column, const Surface& surfa
 void FinishColumn(const Surface& surface, std::size_t column, FirstPersonRay ray, FirstPersonRay* rays,
                   ColumnSpans& spans);
 
-// Every column of the fan, one after the other; `rays` receives each ray
-// unless it is null.
-void ViewColumns(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                 FrameScratch& scratch);
+// Every column of the fan, one after the other.
+ColumnsKernel ViewColumns;
 
 // Marches every column's ray and works out its slice and span, without
 // drawing; with the kernels chosen for this processor, or with the given ones.

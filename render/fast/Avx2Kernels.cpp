@@ -26,8 +26,8 @@
 #include "render/fast/LaneColumns.h"
 
 void LaneColumnsAvx2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                     FrameScratch& scratch) {
-  lanes::LaneColumns<4>(surface, fan, rays, spans, scratch);
+                     KernelScratch& scratch) {
+  lanes::LaneColumns<4>(surface, fan, rays, spans, ScratchOf(scratch));
 }
 
 void MarchRayBatchAvx2(const RayStart& start, RayBatch& batch) { lanes::MarchRayBatch<4>(start, batch); }

@@ -11,8 +11,7 @@ struct LaneLevel {
   const char* name;
   // The columns of the fan in batches of kRayBatch: the march and the slices
   // in lanes, and any column the lanes leave the reference way.
-  void (*columns)(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                  FrameScratch& scratch);
+  ColumnsKernel* columns;
   // MarchRay for each lane in use; a lane left for MarchRay has marched 0.
   void (*march)(const RayStart& start, RayBatch& batch);
   // ComputeWallSlice and RowsOf for each lane in use; a lane left for
@@ -26,14 +25,12 @@ const std::vector<const LaneLevel*>& SupportedLaneLevels();
 
 // FillRows by the rows where spans begin and end: a row differs from the one
 // above only there.
-void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, FrameScratch& scratch);
+RowsKernel FillRowsByChanges;
 
 // The entries of each level (Sse2Kernels.cpp, Avx2Kernels.cpp).
-void LaneColumnsSse2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                     FrameScratch& scratch);
+ColumnsKernel LaneColumnsSse2;
 void MarchRayBatchSse2(const RayStart& start, RayBatch& batch);
 void SliceBatchSse2(double surfaceHeight, SliceBatch& batch);
-void LaneColumnsAvx2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                     FrameScratch& scratch);
+ColumnsKernel LaneColumnsAvx2;
 void MarchRayBatchAvx2(const RayStart& start, RayBatch& batch);
 void SliceBatchAvx2(double surfaceHeight, SliceBatch& batch);

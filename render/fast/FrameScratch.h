@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "render/KernelScratch.h"
 #include "render/fast/RayBatch.h"
 
 struct FrameScratch {
@@ -22,3 +23,9 @@ struct FrameScratch {
   std::vector<Colour> changeColour;
   std::vector<Colour> row;
 };
+
+// The scratch a frame keeps, made at its first fast frame.
+inline FrameScratch& ScratchOf(KernelScratch& kept) {
+  if (!kept) kept.reset(new FrameScratch);
+  return *kept;
+}

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "render/View3D.h"
+#include "render/fast/FrameScratch.h"
 #include "render/fast/LaneMarch.h"
 #include "render/fast/LaneSlice.h"
 #include "world/World.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/fast/FastKernels.h"
+#include "render/fast/FrameScratch.h"
 
 namespace {
 
@@ -101,11 +102,12 @@ void RepeatRow(Colour* first, std::size_t width, std::size_t copies) {
 // row differs from the one above only where a span begins or ends. Runs of
 // rows that no span touches are cleared as one block, and a run of rows where
 // no span begins or ends is the first of them repeated.
-void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, FrameScratch& scratch) {
+void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, KernelScratch& kept) {
   static_assert(kBackground == 0, "blank rows are cleared with memset");
   const int width = surface.width, height = surface.height;
   if (width == 0 || height == 0) return;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Colour);
+  FrameScratch& scratch = ScratchOf(kept);
   SortChanges(spans, scratch, width, height);
   scratch.row.assign(static_cast<std::size_t>(width), kBackground);
   Colour* row = scratch.row.data();

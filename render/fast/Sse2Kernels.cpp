@@ -1,10 +1,11 @@
 // The lanes two doubles wide, with the SSE2 instructions of every x86-64 processor.
 #include "render/fast/FastKernels.h"
+#include "render/fast/FrameScratch.h"
 #include "render/fast/LaneColumns.h"
 
 void LaneColumnsSse2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                     FrameScratch& scratch) {
-  lanes::LaneColumns<2>(surface, fan, rays, spans, scratch);
+                     KernelScratch& scratch) {
+  lanes::LaneColumns<2>(surface, fan, rays, spans, ScratchOf(scratch));
 }
 
 void MarchRayBatchSse2(const RayStart& start, RayBatch& batch) { lanes::MarchRayBatch<2>(start, batch); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ErrorBoxLayout.h"
+#include "platform/sdl/ErrorBoxLayout.h"
 
 namespace {
 

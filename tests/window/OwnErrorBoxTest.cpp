@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/ErrorBoxLayout.h"
+#include "platform/sdl/ErrorBoxLayout.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowFixture.h"
 

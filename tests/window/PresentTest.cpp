@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "tests/window/ProgramWindow.h"
 #include "tests/window/XDriver.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FrmMain.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "render/Kernels.h"
 #include "render/View3D.h"
 #include "tools/bench/AllocationCount.h"

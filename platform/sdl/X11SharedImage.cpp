@@ -1,4 +1,4 @@
-#include "platform/X11SharedImage.h"
+#include "platform/sdl/X11SharedImage.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "platform/WindowPixels.h"
+#include "platform/sdl/WindowPixels.h"
 
 struct X11SharedImage::Connection {
   ~Connection() {

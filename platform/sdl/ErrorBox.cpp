@@ -1,11 +1,13 @@
-#include "platform/ErrorBox.h"
+#include "platform/sdl/ErrorBox.h"
 
 #include <SDL.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
-#include "platform/ErrorBoxLayout.h"
+#include "platform/sdl/ErrorBoxLayout.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace {
 
@@ -32,11 +34,10 @@ void PlaceOver(SDL_Window* box, SDL_Window* owner, const ErrorBoxLayout& layout)
 
 class BoxWindow {
  public:
-  BoxWindow(const ErrorBoxLayout& layout, SDL_Window* window) : layout_(layout), window_(window) {
+  BoxWindow(const ErrorBoxLayout& layout, SdlWindowHandle window) : layout_(layout), window_(std::move(window)) {
     SetSurfaceHeight(picture_, static_cast<float>(layout.height));
     SetSurfaceWidth(picture_, static_cast<float>(layout.width));
   }
-  ~BoxWindow() { SDL_DestroyWindow(window_); }
 
   // Runs until the box is dismissed; false when its picture cannot be shown.
   // It polls rather than waits: a waiting SDL wakes itself with a message to
@@ -55,7 +56,7 @@ class BoxWindow {
 
  private:
   bool Dismisses(const SDL_Event& event, std::string& why) {
-    const Uint32 id = SDL_GetWindowID(window_);
+    const Uint32 id = SDL_GetWindowID(window_.get());
     if (event.type == SDL_QUIT) return true;
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == id) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
@@ -83,14 +84,13 @@ class BoxWindow {
 
   bool Present(std::string& why) {
     DrawErrorBox(picture_, layout_, pressed_);
-    SDL_Surface* shown = SDL_GetWindowSurface(window_);
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> drawn(
-        SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height, 32,
-                                           picture_.width * static_cast<int>(sizeof(Colour)),
-                                           SDL_PIXELFORMAT_XBGR8888),
-        SDL_FreeSurface);
+    SDL_Surface* shown = SDL_GetWindowSurface(window_.get());
+    const SdlSurfaceHandle drawn(SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width,
+                                                                    picture_.height, 32,
+                                                                    picture_.width * static_cast<int>(sizeof(Colour)),
+                                                                    SDL_PIXELFORMAT_XBGR8888));
     if (!shown || !drawn || SDL_BlitSurface(drawn.get(), nullptr, shown, nullptr) != 0 ||
-        SDL_UpdateWindowSurface(window_) != 0) {
+        SDL_UpdateWindowSurface(window_.get()) != 0) {
       why = SDL_GetError();
       return false;
     }
@@ -98,7 +98,7 @@ class BoxWindow {
   }
 
   const ErrorBoxLayout& layout_;
-  SDL_Window* window_;
+  SdlWindowHandle window_;
   Surface picture_;
   bool pressed_ = false;
 };
@@ -116,13 +116,14 @@ bool ShowOwnErrorBox(const std::string& message, const std::string& title, SDL_W
   // graphics drivers; elsewhere SDL may draw it through a renderer.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, layout.width,
-                                        layout.height, SDL_WINDOW_HIDDEN);
-  if (!window) {
+  SdlWindowHandle owned(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, layout.width,
+                                         layout.height, SDL_WINDOW_HIDDEN));
+  if (!owned) {
     why = SDL_GetError();
     return false;
   }
-  BoxWindow box(layout, window);
+  SDL_Window* window = owned.get();
+  BoxWindow box(layout, std::move(owned));
   // A surface drawn through a renderer may make SDL replace the window, which
   // would lose its owner and place: so the surface comes first.
   if (!SDL_GetWindowSurface(window)) {

@@ -1,4 +1,4 @@
-#include "platform/FullScreen.h"
+#include "platform/sdl/FullScreen.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

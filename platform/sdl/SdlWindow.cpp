@@ -1,4 +1,4 @@
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ErrorBox.h"
-#include "platform/FullScreen.h"
+#include "platform/sdl/ErrorBox.h"
+#include "platform/sdl/FullScreen.h"
 
 namespace {
 
@@ -97,14 +97,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
   if (SDL_Init(SDL_INIT_VIDEO) != 0) NoWindow((SDL_GetError() + DisplaysTried()).c_str());
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow(("no display" + DisplaysTried()).c_str());
   std::unique_ptr<SdlWindow> self(new SdlWindow);
-  self->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, innerWidth,
-                                   innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  self->window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                       innerWidth, innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN));
   if (!self->window_) NoWindow(SDL_GetError());
   if (presenter == Presenter::StreamingTexture) {
-    self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
+    self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, 0));
     if (!self->renderer_) NoWindow(SDL_GetError());
   }
-  if (presenter == Presenter::SharedImage) self->sharedImage_ = X11SharedImage::For(self->window_);
+  if (presenter == Presenter::SharedImage) self->sharedImage_ = X11SharedImage::For(self->window_.get());
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -117,12 +117,9 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Close() {
   sharedImage_.reset();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
   // Only this window's hold on the display: a benchmark keeps its connection
   // open from one window to the next.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -130,13 +127,13 @@ void SdlWindow::Close() {
 
 float SdlWindow::WindowInnerWidth() const {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.get(), &width, &height);
   return static_cast<float>(width);
 }
 
 float SdlWindow::WindowInnerHeight() const {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.get(), &width, &height);
   return static_cast<float>(height);
 }
 
@@ -193,18 +190,18 @@ void SdlWindow::DeliverEvents() {
 // nobody grants full screen, the window is placed over the whole display.
 void SdlWindow::ToggleFullScreen() {
   if (placedOver_) {
-    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
     placedOver_ = false;
-  } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
-    SDL_SetWindowFullscreen(window_, 0);
-  } else if (FullScreenGranted(window_)) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else if (SDL_Rect display{}; SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
-    SDL_SetWindowPosition(window_, display.x, display.y);
-    SDL_SetWindowSize(window_, display.w, display.h);
+  } else if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_.get(), 0);
+  } else if (FullScreenGranted(window_.get())) {
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (SDL_Rect display{}; SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &display) == 0) {
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.width, &windowed_.height);
+    SDL_SetWindowPosition(window_.get(), display.x, display.y);
+    SDL_SetWindowSize(window_.get(), display.w, display.h);
     placedOver_ = true;
   }
 }
@@ -213,12 +210,12 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
   // The box takes C strings: a NUL in the message is shown as the NUL symbol.
   std::string shown;
   for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_) == 0) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_.get()) == 0) return;
   // The system box needs what a desktop may lack (X core fonts, a dialog
   // program under Wayland); the program's own needs only its window and font.
   const std::string systemWhy = SDL_GetError();
   std::string ownWhy;
-  if (ShowOwnErrorBox(shown, title, window_, ownWhy)) return;
+  if (ShowOwnErrorBox(shown, title, window_.get(), ownWhy)) return;
   std::fprintf(stderr, "raycaster: cannot show the error box (system box: %s; own box: %s)\n", systemWhy.c_str(),
                ownWhy.c_str());
 }

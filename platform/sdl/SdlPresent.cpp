@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/SdlWindow.h"
-#include "platform/WindowPixels.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowPixels.h"
 
 namespace {
 
@@ -42,14 +42,14 @@ void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height
 
 void SdlWindow::Present() {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.get(), &width, &height);
   if (renderer_) PresentThroughTexture();
   else if (!sharedImage_ || !sharedImage_->Put(*surface_, width, height)) PresentToWindowSurface();
 }
 
 void SdlWindow::PresentToWindowSurface() {
   // Fetched for every frame: a size change replaces the window surface.
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  SDL_Surface* target = SDL_GetWindowSurface(window_.get());
   if (!target) return;
   const Surface& surface = *surface_;
   const int width = std::min(surface.width, target->w), height = std::min(surface.height, target->h);
@@ -58,26 +58,25 @@ void SdlWindow::PresentToWindowSurface() {
   CopyInto(target, surface, width, height);
   if (lock) SDL_UnlockSurface(target);
   ClearBeyond(target, width, height);
-  SDL_UpdateWindowSurface(window_);
+  SDL_UpdateWindowSurface(window_.get());
 }
 
 void SdlWindow::PresentThroughTexture() {
   const Surface& surface = *surface_;
   if (surface.width != textureWidth_ || surface.height != textureHeight_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
+    texture_.reset();
     if (surface.width > 0 && surface.height > 0)
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, surface.width,
-                                   surface.height);
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                       surface.width, surface.height));
     textureWidth_ = texture_ ? surface.width : 0;
     textureHeight_ = texture_ ? surface.height : 0;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
   if (texture_) {
-    SDL_UpdateTexture(texture_, nullptr, surface.pixels.data(), surface.width * static_cast<int>(sizeof(Colour)));
+    SDL_UpdateTexture(texture_.get(), nullptr, surface.pixels.data(), surface.width * static_cast<int>(sizeof(Colour)));
     const SDL_Rect where{0, 0, surface.width, surface.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &where);
   }
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
 }

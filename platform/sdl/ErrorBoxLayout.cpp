@@ -1,4 +1,4 @@
-#include "platform/ErrorBoxLayout.h"
+#include "platform/sdl/ErrorBoxLayout.h"
 
 #include <algorithm>
 #include <cmath>

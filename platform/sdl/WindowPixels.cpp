@@ -1,4 +1,4 @@
-#include "platform/WindowPixels.h"
+#include "platform/sdl/WindowPixels.h"
 
 #include <cstdint>
 

@@ -8,11 +8,8 @@
 
 #include "platform/Program.h"
 #include "platform/Window.h"
-#include "platform/X11SharedImage.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/X11SharedImage.h"
 
 // How a frame reaches the screen: on X11 a shared image put without waiting for
 // the server, elsewhere (or where the server cannot share memory with us) SDL's
@@ -53,9 +50,9 @@ class SdlWindow : public Window, public ProgramBackend {
   void ToggleFullScreen();
   void Close();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SdlWindowHandle window_;
+  SdlRendererHandle renderer_;
+  SdlTextureHandle texture_;
   std::unique_ptr<X11SharedImage> sharedImage_;
   // Placed over the whole display by F11 where full screen is not granted, and
   // the place it had before.

@@ -6,12 +6,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace {
 
@@ -80,8 +80,7 @@ const GlyphImage* RenderGlyphs(std::string_view text) {
   if (!font) return nullptr;
   cache.text.assign(text);
   const SDL_Color white{0xFF, 0xFF, 0xFF, 0xFF};
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> glyphs(
-      TTF_RenderUTF8_Blended(font, cache.text.c_str(), white), SDL_FreeSurface);
+  const SdlSurfaceHandle glyphs(TTF_RenderUTF8_Blended(font, cache.text.c_str(), white));
   cache.alpha.clear();
   if (!glyphs || glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
   cache.width = glyphs->w;
