@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "app/DataDirectory.h"
 #include "app/KeyboardMotion.h"
 #include "platform/Program.h"
 #include "render/Map2D.h"
@@ -23,7 +24,7 @@ FrmMain::FrmMain(Window& window, std::string mapPath, bool missingMapIsError)
   window_.Attach(picBoard, *this);
 }
 
-std::string FrmMain::DefaultMapPath() { return ProgramDirectory() + "/data/map1.txt"; }
+std::string FrmMain::DefaultMapPath() { return DataDirectory() + "/map1.txt"; }
 
 void FrmMain::Activate() {
   try {

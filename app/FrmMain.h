@@ -9,8 +9,8 @@
 
 class FrmMain : public WindowEvents {
  public:
-  // mapPath is the map ResetChar loads, by default data/map1.txt beside the
-  // program; a missing file is all wall unless missingMapIsError.
+  // mapPath is the map ResetChar loads, by default map1.txt in the program's
+  // DataDirectory; a missing file is all wall unless missingMapIsError.
   FrmMain(Window& window, std::string mapPath, bool missingMapIsError = false);
   static std::string DefaultMapPath();
 

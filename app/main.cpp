@@ -4,8 +4,8 @@
 #endif
 
 #include "app/CommandLine.h"
+#include "app/DataDirectory.h"
 #include "app/FrmMain.h"
-#include "platform/Program.h"
 #include "platform/sdl/SdlWindow.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   auto window = SdlWindow::Open("Tolvar's  raycaster", 503, 380);
-  window->SetIcon(ProgramDirectory() + "/data/raycaster.png");
+  window->SetIcon(DataDirectory() + "/raycaster.png");
   // Only a map the user asked for must exist.
   FrmMain form(*window, line.mapPath.value_or(FrmMain::DefaultMapPath()), line.mapPath.has_value());
   window->Show();

@@ -184,8 +184,10 @@ check_package() {
   run_logged "cd /tmp && apt-get update -q &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ./$deb" "$work/apt.log" || status=1
   if [ $status -eq 0 ]; then
-    in_root raycaster --version || status=1
-    window_appears raycaster 30 "$work/installed.log" || { echo "the installed raycaster showed no window"; status=1; }
+    # Debian puts games in /usr/games, which a desktop session's PATH holds and root's does not.
+    in_root /usr/games/raycaster --version || status=1
+    window_appears /usr/games/raycaster 30 "$work/installed.log" ||
+      { echo "the installed raycaster showed no window"; status=1; }
   fi
   root=$build_root
   return $status

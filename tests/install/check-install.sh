@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch root and checks what a desktop expects of
-# it: the programs through their links, the menu entry, the icons and the
-# manual pages. Usage: check-install.sh BUILD_DIR VERSION DESKTOP_FILE_VALIDATE
+# Installs the build into a scratch root and checks what a desktop and a
+# distribution expect of it: Debian's places for a game, the programs finding
+# their data from their own folder, the menu entry and the AppStream metadata
+# (both validated), the icons, the manual pages, the copyright and changelog;
+# then makes the Debian package into a scratch folder and has lintian check it.
+# Usage: check-install.sh BUILD_DIR VERSION DESKTOP_FILE_VALIDATE APPSTREAMCLI CPACK START_POSE_PROBE
 set -euo pipefail
-build=$1 version=$2 validate=$3
+build=$1 version=$2 validate=$3 appstreamcli=$4 cpack=$5 probe=$6
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
-usr=$root/usr
+DESTDIR=$root/install cmake --install "$build" --prefix /usr >/dev/null
+usr=$root/install/usr
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-for file in lib/raycaster/raycaster lib/raycaster/raycaster-snapshot lib/raycaster/data/map1.txt \
-  lib/raycaster/data/raycaster.png share/applications/raycaster.desktop \
-  share/man/man6/raycaster.6.gz share/man/man6/raycaster-snapshot.6.gz; do
+id=org.tolvar.raycaster
+data=share/games/raycaster/data
+for file in games/raycaster games/raycaster-snapshot $data/map1.txt $data/raycaster.png \
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/man/man6/raycaster.6.gz share/man/man6/raycaster-snapshot.6.gz \
+  share/doc/raycaster/copyright share/doc/raycaster/changelog.gz; do
   [ -f "$usr/$file" ] || fail "$file is not installed"
 done
+for folder in bin lib; do
+  [ ! -e "$usr/$folder" ] || fail "something is installed in $folder: $(cd "$usr" && find "$folder" | head -n3)"
+done
 
-# The links in bin must lead to the programs, which find their data beside themselves.
-[ "$("$usr/bin/raycaster" --version)" = "raycaster $version" ] || fail "bin/raycaster --version"
-"$usr/bin/raycaster-snapshot" "$usr/lib/raycaster/data/map1.txt" - --size 4x3 ||
-  fail "bin/raycaster-snapshot cannot draw the installed map"
+[ "$("$usr/games/raycaster" --version)" = "raycaster $version" ] || fail "games/raycaster --version"
+"$usr/games/raycaster-snapshot" "$usr/$data/map1.txt" - --size 4x3 ||
+  fail "games/raycaster-snapshot cannot draw the installed map"
+# A program in games/ reads the installed map, where the probe sees it too.
+cp "$probe" "$usr/games/start-pose-probe"
+probed=$("$usr/games/start-pose-probe" | head -n1)
+rm "$usr/games/start-pose-probe"
+[ "$probed" = "$usr/$data/map1.txt" ] || fail "the installed program reads its map from $probed"
 
-"$validate" "$usr/share/applications/raycaster.desktop" || fail "the desktop entry is not valid"
-grep -qx 'Exec=raycaster %f' "$usr/share/applications/raycaster.desktop" || fail "the entry does not start raycaster"
+"$validate" "$usr/share/applications/$id.desktop" || fail "the desktop entry is not valid"
+grep -qx 'Exec=raycaster %f' "$usr/share/applications/$id.desktop" || fail "the entry does not start raycaster"
+"$appstreamcli" validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream metadata is not valid"
 
 # The icons are PNG files of their folder's size (width and height from the IHDR chunk).
 for size in 48 64 128 256; do
@@ -33,11 +48,30 @@ for size in 48 64 128 256; do
   [ $(((w0 << 24) + (w1 << 16) + (w2 << 8) + w3))x$(((h0 << 24) + (h1 << 16) + (h2 << 8) + h3)) = ${size}x${size} ] ||
     fail "the ${size}x${size} icon has another size"
 done
-cmp -s "$usr/lib/raycaster/data/raycaster.png" "$usr/share/icons/hicolor/128x128/apps/raycaster.png" ||
+cmp -s "$usr/$data/raycaster.png" "$usr/share/icons/hicolor/128x128/apps/raycaster.png" ||
   fail "the window's icon is not the 128-pixel menu icon"
 
 for page in "$usr"/share/man/man6/*.6.gz; do
   warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
+zcat "$usr/share/doc/raycaster/changelog.gz" | head -n1 | grep -q "^raycaster ($version) " ||
+  fail "the changelog does not begin with version $version"
+
+# The package, from the same build, judged by lintian: nothing may be wrong but
+# the made-up mail host of the default maintainer, who also signs the changelog.
+for tool in lintian dpkg-deb; do
+  command -v "$tool" >/dev/null || { echo "SKIP: no $tool here, the package is not checked"; exit $failed; }
+done
+if "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$root/package" >"$root/cpack.log" 2>&1; then
+  deb=$(ls "$root"/package/raycaster_*.deb)
+  report=$(lintian --pedantic --display-info "$deb" 2>&1) || true
+  [ -z "$report" ] || printf 'lintian --pedantic --display-info %s:\n%s\n' "$(basename "$deb")" "$report"
+  ! grep -E '^[EW]: ' <<<"$report" |
+    grep -vqE '^[EW]: [^ ]+: bogus-mail-host(-in-debian-changelog)? (Maintainer )?raycaster@localhost( |$)' ||
+    fail "lintian finds errors or warnings in the package"
+else
+  cat "$root/cpack.log"
+  fail "cpack -G DEB failed"
+fi
 exit $failed
