@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kCannotRead + "(not a regular file): <map>"},
         HostileCase{"EndlessDevice", [](const TempDir&) { return "/dev/zero"s; },
                     kCannotRead + "(not a regular file): <map>"},
-        HostileCase{"MissingFile", [](const TempDir& dir) { return (dir.path() / "none.txt").string(); }, "", "0 0"}),
+        HostileCase{"MissingFile", [](const TempDir& dir) { return (dir.path() / "none.txt").string(); },
+                    kCannotRead + "(No such file or directory): <map>"}),
     [](const auto& info) { return info.param.name; });
 
 // A header and up to 256 random rows of map symbols with a rare stray byte, so
@@ -214,8 +215,7 @@ TEST(HostileFile, HugeFilesLoadInTheMemoryOfASmallMap) {
 }
 
 // Root reads any file, so the tool runs as an unprivileged user there. A file
-// it may not read is an error; a folder it may not search hides the map, which
-// then loads as a missing one.
+// it may not read is an error, and so is one in a folder it may not search.
 TEST(HostileFile, FilesOutOfTheUsersReach) {
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
@@ -226,7 +226,7 @@ TEST(HostileFile, FilesOutOfTheUsersReach) {
   ChildOptions options;
   if (geteuid() == 0) options.uid = 65534;
   ExpectRejected(Snapshot(unreadable, options), kCannotRead + "(Permission denied): " + unreadable);
-  ExpectLoaded(Snapshot(hidden, options), Pose("0 0"));
+  ExpectRejected(Snapshot(hidden, options), kCannotRead + "(Permission denied): " + hidden);
   fs::permissions(dir.path() / "closed", fs::perms::owner_all);
 }
 
