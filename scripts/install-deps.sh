@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# skipping the package lists when everything is already there.
+# Installs the Debian packages of one set, skipping the package lists when
+# they are all there already:
+#   scripts/install-deps.sh run   what building and running the program needs (./run.sh)
+#   scripts/install-deps.sh all   everything: the tests, the benchmark and the tools they use too (the default)
 set -euo pipefail
 
+# Every package: the build, the program, the tests and the benchmark.
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
@@ -12,8 +15,24 @@ packages=(
   desktop-file-utils groff-base file
 )
 
+# What the program and its window icon need to build and run.
+run_packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libx11-dev libxext-dev
+)
+
+case "${1:-all}" in
+  run) wanted=("${run_packages[@]}") ;;
+  all) wanted=("${packages[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [run|all]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
