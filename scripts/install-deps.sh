@@ -7,7 +7,7 @@ set -euo pipefail
 
 # Every package: the build, the program, the tests and the benchmark.
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
@@ -17,7 +17,7 @@ packages=(
 
 # What the program and its window icon need to build and run.
 run_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libx11-dev libxext-dev
 )
