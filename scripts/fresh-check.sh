@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tries the README's two commands as a new user would: a fresh Debian 12 root
-# holding only apt, git, sudo and ca-certificates, this repository's HEAD
+# holding only apt, git, sudo and ca-certificates (and an X server with
+# xdotool, standing in for the desktop), this repository's HEAD
 # commit cloned into it, then ./run.sh and ./test.sh there, and the Debian
 # package made there installed into a second fresh root. Needs root; takes
 # several minutes. Prints the test summary, whether the window appeared and
@@ -208,7 +209,8 @@ trap 'exit 130' INT TERM HUP
 work=$(mktemp -d /var/tmp/fresh-check.XXXXXX) || die "cannot make a work folder"
 root=$work/root
 
-make_root
+# The X server and xdotool stand in for the user's desktop.
+make_root xvfb,xdotool
 clone_repository
 
 checks=(check_run_sh check_test_sh check_package)
