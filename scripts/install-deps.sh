@@ -5,7 +5,8 @@
 #   scripts/install-deps.sh all   everything: the tests, the benchmark and the tools they use too (the default)
 set -euo pipefail
 
-# Every package: the build, the program, the tests and the benchmark.
+# Every package: the build, the program, the tests and the benchmark (with
+# run_packages, so that one added there alone is not missed).
 packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
@@ -24,7 +25,7 @@ run_packages=(
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
-  all) wanted=("${packages[@]}") ;;
+  all) wanted=("${packages[@]}" "${run_packages[@]}") ;;
   *)
     echo "usage: scripts/install-deps.sh [run|all]" >&2
     exit 2
@@ -32,7 +33,10 @@ case "${1:-all}" in
 esac
 
 missing=()
+declare -A seen
 for package in "${wanted[@]}"; do
+  [ -z "${seen[$package]:-}" ] || continue
+  seen[$package]=1
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
