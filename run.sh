@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the raycaster's window.
+# Installs what the program needs, builds the program and its window icon, and
+# opens the window. ./test.sh installs and builds everything else.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-cmake -S . -B build
-cmake --build build -j "$(nproc)"
+scripts/install-deps.sh run
+# A first configure leaves out the tests, whose packages only ./test.sh
+# installs, and builds with Ninja, which compiles the libraries side by side
+# where make waits for one library before the next (half the time on 8 cores);
+# a build/ configured before keeps its settings.
+[ -f build/CMakeCache.txt ] || cmake -G Ninja -S . -B build -DRAYCASTER_TESTS=OFF
+cmake --build build -j "$(nproc)" --target raycaster icons
 exec build/raycaster

@@ -3,10 +3,11 @@
 # the tools' tests and the real window under a private Xvfb display.
 set -uo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh || exit 1
+scripts/install-deps.sh all || exit 1
 jobs=$(nproc)
 
-cmake -S . -B build || exit 1
+# Named, since ./run.sh may have configured build/ without them.
+cmake -S . -B build -DRAYCASTER_TESTS=ON -DRAYCASTER_TOOLS=ON || exit 1
 cmake --build build -j "$jobs" || exit 1
 
 # Displays of our own, so that window tests neither need nor disturb a desktop:

@@ -2,7 +2,7 @@
 
 const char* const kProgramUsage =
     "usage: raycaster [MAP]\n"
-    "       raycaster --help | --version\n";
+    "       raycaster -h | --help | --version\n";
 
 namespace {
 
@@ -28,7 +28,7 @@ const char* const kHelpAfterUsage =
     "Closing the window ends the program.\n"
     "\n"
     "Options:\n"
-    "  --help        shows this text and exits\n"
+    "  -h, --help    shows this text and exits\n"
     "  --version     shows the version and exits\n";
 
 }  // namespace
@@ -49,7 +49,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
     if (option && arg == "--") {
       optionsEnded = true;
-    } else if (option && arg == "--help") {
+    } else if (option && (arg == "--help" || arg == "-h")) {
       line.action = CommandLine::Action::Help;
       return line;
     } else if (option && arg == "--version") {

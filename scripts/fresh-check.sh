@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Tries the README's two commands as a new user would: a fresh Debian 12 root
-# holding only apt, git, sudo and ca-certificates, this repository's HEAD
-# commit cloned into it, then ./test.sh and ./run.sh there, and the Debian
+# holding only apt, git, sudo and ca-certificates (and an X server with
+# xdotool, standing in for the desktop), this repository's HEAD
+# commit cloned into it, then ./run.sh and ./test.sh there, and the Debian
 # package made there installed into a second fresh root. Needs root; takes
 # several minutes. Prints the test summary, whether the window appeared and
-# each check's outcome, and exits non-zero when any failed.
+# after how many seconds, and each check's outcome, and exits non-zero when
+# any failed.
 #
 # Each check is a function that runs in the root and returns its status; add
 # one to `checks` below to try one more thing on the same root (window_appears
@@ -124,19 +126,24 @@ run_logged() {
 # Runs a shell command in the root under a display of its own until a window
 # captioned $caption shows (within timeout seconds); the command is then ended.
 # Its output goes to the log file, whose end is shown when no window showed.
+# Sets window_seconds to the time from the command's start to the window.
+window_seconds=""
 window_appears() {
-  local command=$1 timeout=$2 log=$3 pid shown=1
+  local command=$1 timeout=$2 log=$3 pid shown=1 start
+  window_seconds=""
   start_display || { echo "no Xvfb in the root"; return 1; }
+  start=$(date +%s.%N)
   setsid chroot "$root" "${root_env[@]}" DISPLAY="$display" sh -c "$command" >"$log" 2>&1 &
   pid=$!
   children+=("$pid")
-  for _ in $(seq "$timeout"); do
+  for _ in $(seq $((timeout * 5))); do
     if in_root env DISPLAY="$display" xdotool search --name "^$caption\$" >/dev/null 2>&1; then
       shown=0
+      window_seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
       break
     fi
     kill -0 "$pid" 2>/dev/null || break
-    sleep 1
+    sleep 0.2
   done
   kill -- "-$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
@@ -156,9 +163,14 @@ check_test_sh() {
   return "$status"
 }
 
+# First on the fresh clone, as a new user would start: its packages, its build
+# and its window, timed; ./test.sh then adds the rest to the same build/.
+run_sh_seconds=""
 check_run_sh() {
   echo "== ./run.sh in the root"
-  window_appears 'cd /src && ./run.sh' 300 "$work/run.log"
+  window_appears 'cd /src && ./run.sh' 600 "$work/run.log" || return 1
+  run_sh_seconds=$window_seconds
+  echo "./run.sh showed its window after $run_sh_seconds s"
 }
 
 # Builds the package in the root, installs it with apt-get into a second fresh
@@ -199,10 +211,11 @@ trap 'exit 130' INT TERM HUP
 work=$(mktemp -d /var/tmp/fresh-check.XXXXXX) || die "cannot make a work folder"
 root=$work/root
 
-make_root
+# The X server and xdotool stand in for the user's desktop.
+make_root xvfb,xdotool
 clone_repository
 
-checks=(check_test_sh check_run_sh check_package)
+checks=(check_run_sh check_test_sh check_package)
 declare -A outcome
 failed=0
 for check in "${checks[@]}"; do
@@ -211,6 +224,10 @@ done
 
 echo
 echo "fresh-check: $summary"
-echo "fresh-check: ./run.sh window \"$caption\": $([ "${outcome[check_run_sh]}" = passed ] && echo appeared || echo did not appear)"
+if [ "${outcome[check_run_sh]}" = passed ]; then
+  echo "fresh-check: ./run.sh window \"$caption\": appeared after $run_sh_seconds s from the fresh clone (packages included)"
+else
+  echo "fresh-check: ./run.sh window \"$caption\": did not appear"
+fi
 for check in "${checks[@]}"; do echo "fresh-check: $check ${outcome[$check]}"; done
 exit $failed

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# skipping the package lists when everything is already there.
+# Installs the Debian packages of one set, skipping the package lists when
+# they are all there already:
+#   scripts/install-deps.sh run   what building and running the program needs (./run.sh)
+#   scripts/install-deps.sh all   everything: the tests, the benchmark and the tools they use too (the default)
 set -euo pipefail
 
+# Every package: the build, the program, the tests and the benchmark (with
+# run_packages, so that one added there alone is not missed).
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
@@ -13,8 +17,27 @@ packages=(
   dpkg-dev lintian appstream
 )
 
+# What the program and its window icon need to build and run.
+run_packages=(
+  build-essential cmake pkg-config ninja-build
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libx11-dev libxext-dev
+)
+
+case "${1:-all}" in
+  run) wanted=("${run_packages[@]}") ;;
+  all) wanted=("${packages[@]}" "${run_packages[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [run|all]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
-for package in "${packages[@]}"; do
+declare -A seen
+for package in "${wanted[@]}"; do
+  [ -z "${seen[$package]:-}" ] || continue
+  seen[$package]=1
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -33,7 +33,11 @@ const ParseCase kParseCases[] = {
     {.name = "Version", .args = {"--version"}, .action = Action::Version},
     {.name = "FirstOfHelpAndVersionWins", .args = {"--version", "--help"}, .action = Action::Version},
     {.name = "UnknownOption", .args = {"--full"}, .action = Action::Wrong, .error = "unknown option --full"},
-    {.name = "ShortOption", .args = {"-h"}, .action = Action::Wrong, .error = "unknown option -h"},
+    {.name = "ShortHelp", .args = {"-h"}, .action = Action::Help},
+    {.name = "ShortHelpAfterAMap", .args = {"map.txt", "-h"}, .action = Action::Help},
+    {.name = "DashesEndTheShortHelp", .args = {"--", "-h"}, .action = Action::Run, .mapPath = "-h"},
+    {.name = "OtherShortOption", .args = {"-v"}, .action = Action::Wrong, .error = "unknown option -v"},
+    {.name = "ShortHelpIsNotAPrefix", .args = {"-hx"}, .action = Action::Wrong, .error = "unknown option -hx"},
     {.name = "UnknownBeforeHelp", .args = {"-x", "--help"}, .action = Action::Wrong, .error = "unknown option -x"},
     {.name = "SecondMap",
      .args = {"a.txt", "b.txt"},
@@ -70,6 +74,7 @@ void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
 const RunCase kRunCases[] = {
     {"Help", {"--help"}, 0, ProgramHelp(), ""},
+    {"ShortHelp", {"-h"}, 0, ProgramHelp(), ""},
     {"Version", {"--version"}, 0, "raycaster " RAYCASTER_VERSION "\n", ""},
     {"UnknownOption", {"--fullscreen"}, 2, "", std::string("raycaster: unknown option --fullscreen\n") + kProgramUsage},
     {"TwoMaps", {"a", "b"}, 2, "", std::string("raycaster: one map at a time: a and b\n") + kProgramUsage},

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kCannotRead + "(not a regular file): <map>"},
         HostileCase{"EndlessDevice", [](const TempDir&) { return "/dev/zero"s; },
                     kCannotRead + "(not a regular file): <map>"},
-        HostileCase{"MissingFile", [](const TempDir& dir) { return (dir.path() / "none.txt").string(); }, "", "0 0"}),
+        HostileCase{"MissingFile", [](const TempDir& dir) { return (dir.path() / "none.txt").string(); },
+                    kCannotRead + "(No such file or directory): <map>"}),
     [](const auto& info) { return info.param.name; });
 
 // A header and up to 256 random rows of map symbols with a rare stray byte, so
@@ -213,21 +214,34 @@ TEST(HostileFile, HugeFilesLoadInTheMemoryOfASmallMap) {
   RecordProperty("small_map_peak_kib", std::to_string(baseline.peakKiB));
 }
 
-// Root reads any file, so the tool runs as an unprivileged user there. A file
-// it may not read is an error; a folder it may not search hides the map, which
-// then loads as a missing one.
+// Root reads any file, so the programs run as an unprivileged user there. A
+// file the user may not read is an error, and so is a named map in a folder the
+// user may not search; the program's own map there is hidden, a missing one.
 TEST(HostileFile, FilesOutOfTheUsersReach) {
   TempDir dir;
-  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  constexpr auto kSearchable = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(dir.path(), kSearchable);
   const std::string unreadable = dir.Write("map1.txt", "h\r\n1X");
   fs::permissions(unreadable, fs::perms::none);
   const std::string hidden = dir.Write("closed/map1.txt", "h\r\n1X");
   fs::permissions(dir.path() / "closed", fs::perms::none);
+  fs::create_directory(dir.path() / "bin");
+  fs::permissions(dir.path() / "bin", kSearchable);
+  const fs::path probe = dir.path() / "bin" / "start-pose-probe";
+  fs::copy_file(START_POSE_PROBE, probe);
+  fs::permissions(probe, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  dir.Write("bin/data/map1.txt", "h\r\n1X");
+  fs::permissions(dir.path() / "bin" / "data", fs::perms::none);
   ChildOptions options;
   if (geteuid() == 0) options.uid = 65534;
   ExpectRejected(Snapshot(unreadable, options), kCannotRead + "(Permission denied): " + unreadable);
-  ExpectLoaded(Snapshot(hidden, options), Pose("0 0"));
+  ExpectRejected(Snapshot(hidden, options), kCannotRead + "(Permission denied): " + hidden);
+  options.argv = {probe.string()};
+  const ChildResult own = RunChild(options);
+  EXPECT_EQ(own.exitStatus, 0) << own.err;
+  EXPECT_EQ(own.out, fs::weakly_canonical(dir.path() / "bin").string() + "/data/map1.txt\n0 0\n");
   fs::permissions(dir.path() / "closed", fs::perms::owner_all);
+  fs::permissions(dir.path() / "bin" / "data", fs::perms::owner_all);
 }
 
 // Shell and format syntax in the path stays text, and bytes that are not UTF-8

@@ -66,6 +66,8 @@ TEST_F(SnapshotToolTest, WrongCommandLinesExitWithTwoAndUsage) {
       {map, "-", "--ticks", "l"},
       {map, "-", "--view", "side"},
       {map, "-", "--colour"},
+      {map, "-", "-v"},
+      {map, "-", "-hx"},
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -84,6 +86,8 @@ TEST_F(SnapshotToolTest, HelpAndVersionGoToStandardOutputAndExitWithZero) {
   } cases[] = {
       {{"--help"}, "usage: raycaster-snapshot MAP OUT"},
       {{map, "--help", "--colour"}, "usage: raycaster-snapshot MAP OUT"},
+      {{"-h"}, "usage: raycaster-snapshot MAP OUT"},
+      {{map, "-", "-h", "--colour"}, "usage: raycaster-snapshot MAP OUT"},
       {{"--version"}, "raycaster-snapshot " RAYCASTER_VERSION "\n"},
   };
   for (const auto& c : cases) {
@@ -106,8 +110,20 @@ TEST_F(SnapshotToolTest, RejectedMapExitsWithOneAndOnlyTheMessage) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
 }
 
-TEST_F(SnapshotToolTest, MissingMapLoadsAsAllWall) {
-  const ChildResult result = Run({(dir.path() / "none.txt").string(), "-", "--trace", "--grid", "--size", "4x3"});
+// MAP is always named, so a missing one is an error, as for the program's own
+// command line; an empty file is the way to draw the all-wall grid.
+TEST_F(SnapshotToolTest, MissingMapExitsWithOneAndTheNamedMapsMessage) {
+  const std::string missing = (dir.path() / "none.txt").string();
+  const ChildResult result = Run({missing, dir.path() / "never.png", "--trace", "--grid"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "ReadWholeFile: Cannot read the map file (No such file or directory): " + missing + "\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.png"));
+  EXPECT_EQ(Run({(dir.path() / "map.txt" / "none.txt").string(), "-"}).exitStatus, 1) << "a file on the way";
+}
+
+TEST_F(SnapshotToolTest, EmptyMapLoadsAsAllWall) {
+  const ChildResult result = Run({dir.Write("empty.txt", ""), "-", "--trace", "--grid", "--size", "4x3"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(Lines(result.out, "pose")[0], "pose 0 0 4.7123889803846852");
   EXPECT_EQ(Lines(result.out, "tile")[0], "tile 255 255 untitled");

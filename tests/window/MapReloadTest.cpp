@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowFixture.h"
@@ -49,7 +50,10 @@ TEST_F(MapReloadTest, DeletedMapGivesTheAllWallGridOnTheNextEnter) {
   folder.RemoveMap();
   char pose[96];
   std::snprintf(pose, sizeof pose, "892.5,1147.5,%.17g", 9.42477796076937 / 2);  // the old start, facing up
-  ExpectAfterEnter(Snapshot(folder, folder.Scratch("missing-map.txt"), 503, 380, false, pose));
+  // The snapshot tool takes a missing map as an error; an empty one is the same grid.
+  const std::string empty = folder.Scratch("empty-map.txt");
+  std::ofstream{empty};
+  ExpectAfterEnter(Snapshot(folder, empty, 503, 380, false, pose));
 }
 
 }  // namespace

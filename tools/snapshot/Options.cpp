@@ -82,8 +82,8 @@ std::optional<SnapshotOptions> ParseSnapshotOptions(const std::vector<std::strin
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (arg == "--help" || arg == "--version") {
-      options.help = arg == "--help";
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      options.help = arg != "--version";
       options.version = !options.help;
       return options;
     } else if (arg == "--trace") {

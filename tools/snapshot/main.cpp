@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: raycaster-snapshot MAP OUT [--view first-person|map] [--size WxH]\n"
     "                          [--pose X,Y,ANGLE] [--ticks LIST] [--trace] [--grid]\n"
-    "       raycaster-snapshot --help | --version\n"
+    "       raycaster-snapshot -h | --help | --version\n"
     "  OUT is a PNG file, or - for none; LIST is comma-separated ticks of held\n"
     "  arrow keys L, R, U, D (an empty item holds none)\n";
 
@@ -26,8 +26,8 @@ constexpr const char* kHelp =
     "Draws one frame of either view of the raycaster without a window, with the\n"
     "code the window uses, writes it as a PNG and can print what it computed.\n"
     "\n"
-    "  MAP               the map file, loaded as the program loads its own (a\n"
-    "                    missing file gives a grid of walls alone)\n"
+    "  MAP               the map file, loaded as the program loads a map named on\n"
+    "                    its command line: one that does not exist is an error\n"
     "  OUT               the PNG file to write, or - for none\n"
     "  --view VIEW       first-person (the default) or map, the top-down view\n"
     "  --size WxH        the frame's size in pixels (503x380 unless given)\n"
@@ -38,7 +38,7 @@ constexpr const char* kHelp =
     "                    third with no key held\n"
     "  --trace           prints the pose, the tile size and one line per ray\n"
     "  --grid            prints the loaded grid\n"
-    "  --help            shows this text and exits\n"
+    "  -h, --help        shows this text and exits\n"
     "  --version         shows the version and exits\n"
     "\n"
     "Exit status: 0 when a frame was drawn, 1 when the map was rejected (the\n"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   if (options->version) std::printf("raycaster-snapshot %s\n", RAYCASTER_VERSION);
   if (options->help || options->version) return 0;
   HeadlessWindow window(static_cast<float>(options->width), static_cast<float>(options->height));
-  FrmMain form(window, options->mapPath);
+  FrmMain form(window, options->mapPath, /*missingMapIsError=*/true);
   form.Resize();
   form.ResetChar();  // a rejected map ends here, its message on standard error
   if (options->pose) {
