@@ -68,16 +68,6 @@ int KeyCode(SDL_Keycode key) {
   }
 }
 
-SDL_Scancode ScancodeOf(int virtualKey) {
-  switch (virtualKey) {
-    case VK_LEFT: return SDL_SCANCODE_LEFT;
-    case VK_UP: return SDL_SCANCODE_UP;
-    case VK_RIGHT: return SDL_SCANCODE_RIGHT;
-    case VK_DOWN: return SDL_SCANCODE_DOWN;
-    default: return SDL_SCANCODE_UNKNOWN;
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight,
@@ -105,6 +95,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
     if (!self->renderer_) NoWindow(SDL_GetError());
   }
   if (presenter == Presenter::SharedImage) self->sharedImage_ = X11SharedImage::For(self->window_.get());
+  self->gamepads_ = std::make_unique<Gamepads>();
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -116,6 +107,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Close() {
+  gamepads_.reset();
   sharedImage_.reset();
   texture_.reset();
   renderer_.reset();
@@ -139,11 +131,6 @@ float SdlWindow::WindowInnerHeight() const {
 
 void SdlWindow::FocusSurface() { SDL_StartTextInput(); }
 
-bool SdlWindow::IsKeyDown(int virtualKey) const {
-  const SDL_Scancode code = ScancodeOf(virtualKey);
-  return code != SDL_SCANCODE_UNKNOWN && SDL_GetKeyboardState(nullptr)[code] != 0;
-}
-
 void SdlWindow::PumpEvents() {
   Present();
   DeliverEvents();
@@ -157,6 +144,7 @@ void SdlWindow::PumpEvents() {
 void SdlWindow::DeliverEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    TakeInput(event);
     switch (event.type) {
       case SDL_QUIT: {
         bool cancel = false;
@@ -171,7 +159,6 @@ void SdlWindow::DeliverEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullScreen();
         if (const int code = KeyCode(event.key.keysym.sym); code >= 0) {
           std::int16_t typed = static_cast<std::int16_t>(code);
           events_->KeyPress(typed);
