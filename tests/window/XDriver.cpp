@@ -35,6 +35,12 @@ KeySym SymOf(Key key) {
     case Key::F11: return XK_F11;
     case Key::KeypadEnter: return XK_KP_Enter;
     case Key::Escape: return XK_Escape;
+    case Key::W: return XK_w;
+    case Key::A: return XK_a;
+    case Key::S: return XK_s;
+    case Key::D: return XK_d;
+    case Key::Q: return XK_q;
+    case Key::Control: return XK_Control_L;
   }
   return NoSymbol;
 }
@@ -289,5 +295,20 @@ void XDriver::Hide(XWindowId window) {
 
 void XDriver::Show(XWindowId window) {
   XMapWindow(display_, window);
+  Flush();
+}
+
+XWindowId XDriver::OpenWindow(int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, BlackPixel(display_, screen),
+                                            WhitePixel(display_, screen));
+  XMapWindow(display_, window);
+  Flush();
+  return window;
+}
+
+void XDriver::CloseWindow(XWindowId window) {
+  XDestroyWindow(display_, window);
   Flush();
 }

@@ -15,7 +15,7 @@ struct _XDisplay;
 
 using XWindowId = unsigned long;
 
-enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, F11 };
+enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, F11, W, A, S, D, Q, Control };
 
 struct WindowSize {
   int width = 0;
@@ -57,6 +57,10 @@ class XDriver {
   void Release(Key key);
   // Key down, a pause, key up, to whatever window has the focus.
   void Tap(Key key, std::chrono::milliseconds hold = std::chrono::milliseconds(50));
+  // A plain window of the driver's own, mapped at (x, y) on the screen, for
+  // taking the focus from a program's window; and its end.
+  XWindowId OpenWindow(int x, int y, int width, int height);
+  void CloseWindow(XWindowId window);
   // Key presses sent so far, for a soak's report.
   long presses() const { return presses_; }
   // A click of the left button at (x, y) inside the window.
