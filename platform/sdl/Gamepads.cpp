@@ -16,7 +16,12 @@ PadState ReadPad(SDL_GameController* pad) {
 
 }  // namespace
 
-Gamepads::Gamepads() : initialised_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+Gamepads::Gamepads() {
+  // The South button by its place, whatever its label (B on some pads); at
+  // default priority, so that the environment may still ask for labels.
+  SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0", SDL_HINT_DEFAULT);
+  initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 Gamepads::~Gamepads() {
   pads_.clear();
