@@ -1,11 +1,14 @@
-// The keys beside the arrows, Space, Enter and F11, in the real window: W A S D
+// The keys beside the arrows, Space, Enter and F11, in the real window on X11
+// and on Wayland: W A S D
 // walk and turn as the arrows do, Escape leaves full screen, Ctrl+Q and Ctrl+W
 // close the window, and a key held while the focus moves away is let go.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "tests/window/WindowFixture.h"
 
@@ -35,8 +38,11 @@ std::optional<int> TicksOf(const ProgramFolder& folder, char arrow, const Image&
   return std::nullopt;
 }
 
+// The program's window with its first frame shown, on the given display.
 class KeysTest : public WindowFixture {
  protected:
+  explicit KeysTest(Server server) : WindowFixture(server) {}
+
   void SetUp() override {
     WindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -55,8 +61,50 @@ class KeysTest : public WindowFixture {
     return program->Capture() == picture;
   }
 
+  // Moves the keyboard focus from the program's window: on X11 to a window of
+  // the test's own in the screen's corner, clear of the program's; on Wayland,
+  // where only the compositor hands the focus on, to a second program's
+  // window, which weston activates as it shows.
+  void TakeTheFocusAway() {
+    if (server_ == Server::kWayland) {
+      thiefFolder.WriteMap(kPillarRoom);
+      thief = std::make_unique<ProgramWindow>(x, thiefFolder);
+      ASSERT_NE(thief->window(), 0u) << thief->Describe();
+      return;
+    }
+    const WindowSize screen = x.ScreenSize();
+    ownWindow = x.OpenWindow(screen.width - 60, screen.height - 60, 50, 50);
+    PollUntil(Millis(1000), [&] { return x.Viewable(ownWindow); });
+    x.Focus(ownWindow);
+  }
+  // Closes the window that took the focus and gives it back to the program's:
+  // on Wayland by a click, as weston activates a window on one.
+  void GiveTheFocusBack() {
+    if (thief) {
+      const XWindowId gone = thief->window();
+      thief.reset();
+      PollUntil(Millis(2000), [&] { return !x.Exists(gone); });
+      x.Click(program->window(), 250, 190);
+    }
+    if (ownWindow) x.CloseWindow(ownWindow);
+    ownWindow = 0;
+    x.Focus(program->window());
+  }
+
   Image firstPerson;
+  ProgramFolder thiefFolder;
+  std::unique_ptr<ProgramWindow> thief;
+  XWindowId ownWindow = 0;
 };
+
+// What holds on X11 and on Wayland alike.
+class EitherDisplay : public KeysTest, public testing::WithParamInterface<Server> {
+ protected:
+  EitherDisplay() : KeysTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Displays, EitherDisplay, testing::Values(Server::kUsual, Server::kWayland),
+                         [](const auto& info) { return ServerName(info.param); });
 
 struct LetterCase {
   const char* name;
@@ -66,41 +114,46 @@ struct LetterCase {
 
 void PrintTo(const LetterCase& c, std::ostream* out) { *out << c.name; }
 
-class LetterTest : public KeysTest, public testing::WithParamInterface<LetterCase> {};
+class LetterTest : public KeysTest, public testing::WithParamInterface<std::tuple<Server, LetterCase>> {
+ protected:
+  LetterTest() : KeysTest(std::get<0>(GetParam())) {}
+};
 
 TEST_P(LetterTest, ActsAsItsArrow) {
-  program->Hold(GetParam().letter);
+  const LetterCase& c = std::get<1>(GetParam());
+  program->Hold(c.letter);
   const Image moved = program->WaitForStill();
   ASSERT_NE(moved, firstPerson) << "holding the letter changed nothing; " << program->Describe();
-  EXPECT_TRUE(TicksOf(folder, GetParam().arrow, moved).has_value())
-      << "the picture is no number of ticks of the arrow " << GetParam().arrow;
+  EXPECT_TRUE(TicksOf(folder, c.arrow, moved).has_value()) << "the picture is no number of ticks of the arrow " << c.arrow;
   EXPECT_TRUE(program->process().Running()) << "the letter alone ended the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LetterTest,
-                         testing::Values(LetterCase{"WForward", Key::W, 'U'}, LetterCase{"ALeft", Key::A, 'L'},
-                                         LetterCase{"SBack", Key::S, 'D'}, LetterCase{"DRight", Key::D, 'R'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Combine(testing::Values(Server::kUsual, Server::kWayland),
+                                          testing::Values(LetterCase{"WForward", Key::W, 'U'},
+                                                          LetterCase{"ALeft", Key::A, 'L'},
+                                                          LetterCase{"SBack", Key::S, 'D'},
+                                                          LetterCase{"DRight", Key::D, 'R'})),
+                         [](const auto& info) {
+                           return std::get<1>(info.param).name + ServerName(std::get<0>(info.param));
+                         });
 
 // The release goes to another window; the program must not walk on.
-TEST_F(KeysTest, KeyHeldWhileTheFocusMovesAwayIsLetGo) {
-  const WindowSize screen = x.ScreenSize();
+TEST_P(EitherDisplay, KeyHeldWhileTheFocusMovesAwayIsLetGo) {
   x.Focus(program->window());
   x.Press(Key::Up);
   ASSERT_NE(program->WaitForChange(firstPerson), firstPerson) << "holding the up arrow did not move";
-  const XWindowId other = x.OpenWindow(screen.width - 60, screen.height - 60, 50, 50);
-  PollUntil(Millis(1000), [&] { return x.Viewable(other); });
-  x.Focus(other);
+  TakeTheFocusAway();
   std::this_thread::sleep_for(Millis(100));
   x.Release(Key::Up);
   const Image stopped = program->WaitForStill();
   EXPECT_TRUE(StaysAt(stopped)) << "still walking after the focus moved away and the key was let go there";
-  x.Focus(program->window());
-  EXPECT_TRUE(StaysAt(stopped)) << "walking again once the focus came back, with no key held";
-  x.CloseWindow(other);
+  GiveTheFocusBack();
+  const Image back = program->WaitForStill();
+  EXPECT_TRUE(StaysAt(back)) << "walking once the focus came back, with no key held";
 }
 
-TEST_F(KeysTest, EscapeLeavesFullScreenAndDoesNothingInAWindow) {
+TEST_P(EitherDisplay, EscapeLeavesFullScreenAndDoesNothingInAWindow) {
   program->Tap(Key::Escape);
   EXPECT_TRUE(StaysAt(firstPerson)) << "Escape in a window changed the picture";
   EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
@@ -122,15 +175,21 @@ struct ShortcutCase {
 
 void PrintTo(const ShortcutCase& c, std::ostream* out) { *out << c.name; }
 
-class ShortcutTest : public KeysTest, public testing::WithParamInterface<ShortcutCase> {};
+class ShortcutTest : public KeysTest, public testing::WithParamInterface<std::tuple<Server, ShortcutCase>> {
+ protected:
+  ShortcutTest() : KeysTest(std::get<0>(GetParam())) {}
+};
 
 TEST_P(ShortcutTest, CtrlAndTheLetterEndTheProgramWithStatusZero) {
-  program->HoldAll({Key::Control, GetParam().letter}, Millis(30));
+  program->HoldAll({Key::Control, std::get<1>(GetParam()).letter}, Millis(30));
   EXPECT_EQ(program->process().WaitForExit(Millis(1000)), 0) << "stderr: " << program->Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
-                         testing::Values(ShortcutCase{"CtrlQ", Key::Q}, ShortcutCase{"CtrlW", Key::W}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Combine(testing::Values(Server::kUsual, Server::kWayland),
+                                          testing::Values(ShortcutCase{"CtrlQ", Key::Q}, ShortcutCase{"CtrlW", Key::W})),
+                         [](const auto& info) {
+                           return std::get<1>(info.param).name + ServerName(std::get<0>(info.param));
+                         });
 
 }  // namespace
