@@ -67,8 +67,9 @@ class KeysTest : public WindowFixture {
   // window, which weston activates as it shows.
   void TakeTheFocusAway() {
     if (server_ == Server::kWayland) {
-      thiefFolder.WriteMap(kPillarRoom);
-      thief = std::make_unique<ProgramWindow>(x, thiefFolder);
+      thiefFolder = std::make_unique<ProgramFolder>();
+      thiefFolder->WriteMap(kPillarRoom);
+      thief = std::make_unique<ProgramWindow>(x, *thiefFolder);
       ASSERT_NE(thief->window(), 0u) << thief->Describe();
       return;
     }
@@ -92,7 +93,7 @@ class KeysTest : public WindowFixture {
   }
 
   Image firstPerson;
-  ProgramFolder thiefFolder;
+  std::unique_ptr<ProgramFolder> thiefFolder;
   std::unique_ptr<ProgramWindow> thief;
   XWindowId ownWindow = 0;
 };
