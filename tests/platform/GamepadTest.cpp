@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -167,6 +168,23 @@ TEST_F(GamepadTest, KeyAndPadHeldTogetherStepOnce) {
   EXPECT_TRUE(Holds({VK_UP})) << "the pad still holds it";
   pad.Set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
   EXPECT_TRUE(Holds({}));
+}
+
+// Left over Right and Up over Down, whichever of key and pad holds which.
+TEST_F(GamepadTest, KeysAndPadsTogetherKeepTheTimersOrder) {
+  VirtualPad pad;
+  pad.Set(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  pad.Set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  PushKey(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
+  PushKey(SDL_SCANCODE_S, SDLK_s, true);
+  ASSERT_TRUE(Holds({VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}));
+  ResetWorld();
+  PlayerAngle = 1;
+  KeyboardTick(*window);
+  const double turned = 1 - TurnStep();
+  EXPECT_EQ(PlayerAngle, turned) << "the key's left over the pad's right";
+  EXPECT_EQ(PlayerX, std::cos(turned) * MoveStep) << "the pad's up over the key's down";
+  EXPECT_EQ(PlayerY, std::sin(turned) * MoveStep);
 }
 
 TEST_F(GamepadTest, FocusLossLetsGoAndFocusBackTakesThePadAsItIs) {
