@@ -31,6 +31,33 @@ start_xvfb DISPLAY
 start_xvfb RAYCASTER_BUILTIN_FONTS_DISPLAY -fp built-ins
 export SDL_VIDEODRIVER=x11
 
+# A weston for the program as a native Wayland client, its output a window on
+# an X display of its own (so its keys never meet the X11 tests' focus), larger
+# than the output. Its pointer is a blank cursor theme, so that no pointer is
+# drawn into the pictures the tests compare.
+weston_runtime=$(mktemp -d)  # private, 0700, as Wayland wants
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null; rm -rf "$weston_runtime"' EXIT
+start_weston() {
+  local cursors=$weston_runtime/icons/blank/cursors
+  mkdir -p "$cursors"
+  # An Xcursor file of one transparent 1x1 image: header, table of contents, image.
+  local one='\1\0\0\0' zero='\0\0\0\0' image='\2\0\xfd\xff'
+  printf "Xcur\\x10\\0\\0\\0\\0\\0\\1\\0$one$image$one\\x1c\\0\\0\\0\\x24\\0\\0\\0$image$one$one$one$one$zero$zero$zero$zero" \
+    >"$cursors/left_ptr"
+  printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\ncursor-theme=blank\n' \
+    >"$weston_runtime/weston.ini"
+  start_xvfb RAYCASTER_WAYLAND_X11_DISPLAY
+  XDG_RUNTIME_DIR=$weston_runtime XCURSOR_PATH=$weston_runtime/icons DISPLAY=$RAYCASTER_WAYLAND_X11_DISPLAY \
+    weston --backend=x11-backend.so --use-pixman --socket=raycaster-test --width=1600 --height=1000 \
+    --idle-time=0 --debug --config="$weston_runtime/weston.ini" >"$weston_runtime/weston.log" 2>&1 &
+  xvfb_pids+=($!)
+  for _ in $(seq 50); do [ -S "$weston_runtime/raycaster-test" ] && break; sleep 0.1; done
+  [ -S "$weston_runtime/raycaster-test" ] || { echo "test.sh: weston did not start"; cat "$weston_runtime/weston.log"; exit 1; }
+  export XDG_RUNTIME_DIR=$weston_runtime XCURSOR_PATH=$weston_runtime/icons XCURSOR_THEME=blank
+  export RAYCASTER_WAYLAND_DISPLAY=raycaster-test
+}
+start_weston
+
 passed=0
 failed=0
 # Runs one ctest stage and adds its counts to the totals.
@@ -69,7 +96,9 @@ sanitizer_env=(
 )
 if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-asan -j "$jobs"; then
-  stage "tests under sanitizers" env "${sanitizer_env[@]}" \
+  # The Wayland rows once, in the first stage: through SDL's renderer there the
+  # graphics driver leaks at exit as described above.
+  stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY "${sanitizer_env[@]}" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench'
 else
   echo "test.sh: the sanitizer build failed"

@@ -42,7 +42,7 @@ void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height
 
 void SdlWindow::Present() {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_.get(), &width, &height);
+  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   if (renderer_) PresentThroughTexture();
   else if (!sharedImage_ || !sharedImage_->Put(*surface_, width, height)) PresentToWindowSurface();
 }

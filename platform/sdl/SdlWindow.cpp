@@ -13,6 +13,7 @@
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(20);
+constexpr const char* kDesktopEntryId = "org.tolvar.raycaster";
 
 [[noreturn]] void NoWindow(const char* why) {
   std::fprintf(stderr, "raycaster: cannot open a window: %s\n", why);
@@ -68,14 +69,23 @@ int KeyCode(SDL_Keycode key) {
   }
 }
 
-SDL_Scancode ScancodeOf(int virtualKey) {
-  switch (virtualKey) {
-    case VK_LEFT: return SDL_SCANCODE_LEFT;
-    case VK_UP: return SDL_SCANCODE_UP;
-    case VK_RIGHT: return SDL_SCANCODE_RIGHT;
-    case VK_DOWN: return SDL_SCANCODE_DOWN;
-    default: return SDL_SCANCODE_UNKNOWN;
-  }
+// Docks match a window to its menu entry by the X11 class or the Wayland app
+// id. SDL 2.26 reads both names from the environment only, not as hints; a
+// value the user set there stays.
+void NameTheDesktopEntry() {
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopEntryId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopEntryId, 0);
+}
+
+// Without a GPU, SDL's accelerated window surface rasterises on the processor
+// with many threads; on X11 the plain one is a shared-memory image. Wayland has
+// no plain one: there the hint would leave the window without any surface, and
+// a toplevel that never commits a buffer never shows. At default priority, so
+// that SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+void PreferThePlainWindowSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
 }  // namespace
@@ -83,11 +93,8 @@ SDL_Scancode ScancodeOf(int virtualKey) {
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int innerWidth, int innerHeight,
                                            Presenter presenter) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  // Without a GPU, SDL's accelerated window surface rasterises on the processor
-  // with many threads; the plain one is a shared-memory image on X11. At default
-  // priority, so that SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  NameTheDesktopEntry();
   if (!std::getenv("SDL_VIDEODRIVER")) {
     // Try only the display the environment names, so that a failure is one clear line.
     const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr, x11 = std::getenv("DISPLAY") != nullptr;
@@ -96,15 +103,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) NoWindow((SDL_GetError() + DisplaysTried()).c_str());
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) NoWindow(("no display" + DisplaysTried()).c_str());
+  PreferThePlainWindowSurface();
   std::unique_ptr<SdlWindow> self(new SdlWindow);
   self->window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                       innerWidth, innerHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN));
+                                       innerWidth, innerHeight,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!self->window_) NoWindow(SDL_GetError());
   if (presenter == Presenter::StreamingTexture) {
     self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, 0));
     if (!self->renderer_) NoWindow(SDL_GetError());
   }
   if (presenter == Presenter::SharedImage) self->sharedImage_ = X11SharedImage::For(self->window_.get());
+  self->gamepads_ = std::make_unique<Gamepads>();
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -116,6 +126,7 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Close() {
+  gamepads_.reset();
   sharedImage_.reset();
   texture_.reset();
   renderer_.reset();
@@ -125,24 +136,21 @@ void SdlWindow::Close() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// In the display's own pixels: on a scaled Wayland output the surface has as
+// many as the screen shows, so frames stay sharp.
 float SdlWindow::WindowInnerWidth() const {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_.get(), &width, &height);
+  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   return static_cast<float>(width);
 }
 
 float SdlWindow::WindowInnerHeight() const {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_.get(), &width, &height);
+  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   return static_cast<float>(height);
 }
 
 void SdlWindow::FocusSurface() { SDL_StartTextInput(); }
-
-bool SdlWindow::IsKeyDown(int virtualKey) const {
-  const SDL_Scancode code = ScancodeOf(virtualKey);
-  return code != SDL_SCANCODE_UNKNOWN && SDL_GetKeyboardState(nullptr)[code] != 0;
-}
 
 void SdlWindow::PumpEvents() {
   Present();
@@ -157,6 +165,7 @@ void SdlWindow::PumpEvents() {
 void SdlWindow::DeliverEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    TakeInput(event);
     switch (event.type) {
       case SDL_QUIT: {
         bool cancel = false;
@@ -171,7 +180,6 @@ void SdlWindow::DeliverEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullScreen();
         if (const int code = KeyCode(event.key.keysym.sym); code >= 0) {
           std::int16_t typed = static_cast<std::int16_t>(code);
           events_->KeyPress(typed);

@@ -8,6 +8,8 @@
 
 #include "platform/Program.h"
 #include "platform/Window.h"
+#include "platform/sdl/Gamepads.h"
+#include "platform/sdl/InputState.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/X11SharedImage.h"
 
@@ -26,6 +28,8 @@ class SdlWindow : public Window, public ProgramBackend {
   ~SdlWindow() override;
   // The window's icon from a PNG file; a file that cannot be read leaves the icon as it was.
   void SetIcon(const std::string& pngPath);
+  // Whether F11 has the window over the whole display now.
+  bool FullScreen() const;
   // The way frames reach the screen in fact: a shared image falls back to the
   // window surface where the display cannot take one.
   Presenter Presenting() const {
@@ -44,16 +48,24 @@ class SdlWindow : public Window, public ProgramBackend {
  private:
   SdlWindow() = default;
   void DeliverEvents();
+  // Keeps the held keys and pads, and acts on the keys and pad buttons that
+  // work the window itself; SdlInput.cpp.
+  void TakeInput(const SDL_Event& event);
+  void TakeKeyDown(const SDL_Event& event);
+  void DeliverPadPress(PadPress press);
   void Present();
   void PresentToWindowSurface();
   void PresentThroughTexture();
   void ToggleFullScreen();
+  void LeaveFullScreen();
   void Close();
 
   SdlWindowHandle window_;
   SdlRendererHandle renderer_;
   SdlTextureHandle texture_;
   std::unique_ptr<X11SharedImage> sharedImage_;
+  std::unique_ptr<Gamepads> gamepads_;
+  InputState input_;
   // Placed over the whole display by F11 where full screen is not granted, and
   // the place it had before.
   bool placedOver_ = false;

@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramCommandLineTest, testing::ValuesIn(kRunCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramHelpTest, NamesEveryKeyAndTheMapLookup) {
-  for (const char* part : {"Left, Right", "Up, Down", "Space", "Enter", "F11", "data/map1.txt",
+  for (const char* part : {"Left, Right", "Up, Down", "A and D", "W and S", "Space", "Enter", "F11", "Escape",
+                           "Ctrl+Q, Ctrl+W", "game controller", "d-pad", "left stick", "data/map1.txt",
                            "/../share/games/raycaster/data/map1.txt", "working directory"})
     EXPECT_NE(ProgramHelp().find(part), std::string::npos) << part;
 }

@@ -106,7 +106,8 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
   if (c.unprivileged && !program->window() && program->Stderr().find("cannot open a window") != std::string::npos)
     GTEST_SKIP() << "an unprivileged user may not connect to this display (an X authority file?): "
                  << program->Stderr();
-  ASSERT_NE(program->window(), 0u) << program->Describe();
+  // A Wayland window shows with its first frame, which a map rejected at the start never gets to.
+  if (server_ != Server::kWayland || c.onEnter) ASSERT_NE(program->window(), 0u) << program->Describe();
   const XWindowId box = program->WaitForErrorBox();
   ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
   EXPECT_TRUE(program->process().Running()) << "the program ended before the box was dismissed";
@@ -124,5 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, FatalMapTest,
 INSTANTIATE_TEST_SUITE_P(MapsOnBuiltinFontsOnly, FatalMapTest,
                          ::testing::Combine(::testing::Values(Server::kBuiltinFontsOnly), ::testing::ValuesIn(kCases)),
                          CaseName);
+// Without a dialog program SDL's box cannot show there, so the program's own does.
+INSTANTIATE_TEST_SUITE_P(MapsOnWayland, FatalMapTest,
+                         ::testing::Combine(::testing::Values(Server::kWayland), ::testing::ValuesIn(kCases)), CaseName);
 
 }  // namespace

@@ -17,21 +17,25 @@ ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unpri
   options.program = folder.Program();
   options.args = args;
   options.cwd = cwd;
-  options.env = {{"DISPLAY", x.DisplayName()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
+  options.env = x.ProgramEnvironment();
   options.unprivileged = unprivileged;
   options.stderrPath = stderrPath_;
   // Xvfb may hang up on a client that connects just after another one left
   // (see XDriver): a program that ends before its window shows gets a second try.
-  for (int attempt = 0; attempt < 3 && !window_; ++attempt) {
+  bool boxAlone = false;
+  for (int attempt = 0; attempt < 3 && !window_ && !boxAlone; ++attempt) {
     if (attempt > 0) {
       std::fprintf(stderr, "note: the program ended before its window showed (%s); starting it again\n",
                    Stderr().c_str());
       std::this_thread::sleep_for(Millis(100));
     }
     process_ = std::make_unique<ChildProgram>(options);
+    // A Wayland window shows with its first frame, which a map rejected at the
+    // start never gets to: there the box shows alone.
     PollUntil(kStartTimeout, [&] {
       window_ = x_.FindWindow(process_->pid(), kCaption);
-      return (window_ && x_.Viewable(window_)) || !process_->Running();
+      boxAlone = !window_ && x_.FindBox(process_->pid(), 0, kErrorTitle);
+      return (window_ && x_.Viewable(window_)) || !process_->Running() || boxAlone;
     });
   }
   if (window_) x_.Focus(window_);
@@ -97,7 +101,8 @@ Image ProgramWindow::WaitForStill(Millis timeout) {
 
 XWindowId ProgramWindow::WaitForErrorBox(Millis timeout) {
   XWindowId box = 0;
-  PollUntil(timeout, [&] { return (box = x_.FindTransient(window(), kErrorTitle)) != 0; });
+  // Without a main window (Wayland, see above) only the process names the box.
+  PollUntil(timeout, [&] { return (box = x_.FindBox(process_->pid(), window_ ? window() : 0, kErrorTitle)) != 0; });
   return box;
 }
 

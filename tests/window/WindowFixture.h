@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "tests/window/ProgramFolder.h"
 #include "tests/window/ProgramWindow.h"
 #include "tests/support/TempDir.h"
+#include "tests/window/WestonDriver.h"
 #include "tests/window/XDriver.h"
 
 // A room with four pillars, the player in the middle facing up: every turn and
@@ -29,27 +31,46 @@ inline const std::string kPillarRoom = CrLf({
 inline const std::string kUnknownSymbolMap = CrLf({"header", "1111", "1X1a", "1111"});
 inline constexpr const char* kUnknownSymbolMessage = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled";
 
-// The usual display ($DISPLAY), where the system's error box may show, or one
+// The usual display ($DISPLAY), where the system's error box may show; one
 // whose server has only its built-in fonts (Xvfb -fp built-ins, as test.sh
-// starts one), where it cannot be drawn and the program must show its own.
-enum class Server { kUsual, kBuiltinFontsOnly };
+// starts one), where it cannot be drawn and the program must show its own; or
+// a weston whose output is a window on an X display of its own, where the
+// program runs as a native Wayland client (test.sh starts one too).
+enum class Server { kUsual, kBuiltinFontsOnly, kWayland };
 inline void PrintTo(Server server, std::ostream* out) {
-  *out << (server == Server::kUsual ? "usual display" : "built-in fonts only");
+  *out << (server == Server::kUsual ? "usual display" : server == Server::kWayland ? "Wayland" : "built-in fonts only");
 }
+// Test names: the Wayland rows end in OnWayland, which ctest gives a lock of their own.
+inline std::string ServerName(Server server) { return server == Server::kWayland ? "OnWayland" : "OnX11"; }
 inline constexpr const char* kBuiltinFontsVariable = "RAYCASTER_BUILTIN_FONTS_DISPLAY";
+// The weston's socket name, and the X display its output window is on.
+inline constexpr const char* kWaylandVariable = "RAYCASTER_WAYLAND_DISPLAY";
+inline constexpr const char* kWaylandX11Variable = "RAYCASTER_WAYLAND_X11_DISPLAY";
 
-inline std::string DisplayOf(Server server) {
-  const char* display = std::getenv(server == Server::kUsual ? "DISPLAY" : kBuiltinFontsVariable);
-  return display ? display : "";
+inline std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+inline std::unique_ptr<XDriver> DriverFor(Server server) {
+  switch (server) {
+    case Server::kUsual: return std::make_unique<XDriver>(Variable("DISPLAY"));
+    case Server::kBuiltinFontsOnly: return std::make_unique<XDriver>(Variable(kBuiltinFontsVariable));
+    case Server::kWayland: return std::make_unique<WestonDriver>(Variable(kWaylandX11Variable), Variable(kWaylandVariable));
+  }
+  return nullptr;
 }
 
 class WindowFixture : public ::testing::Test {
  protected:
-  explicit WindowFixture(Server server = Server::kUsual) : server_(server), x(DisplayOf(server)) {}
+  explicit WindowFixture(Server server = Server::kUsual) : server_(server), driver_(DriverFor(server)), x(*driver_) {}
 
   void SetUp() override {
     if (x.DisplayName().empty() && server_ == Server::kUsual)
       GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
+    if (x.DisplayName().empty() && server_ == Server::kWayland)
+      GTEST_SKIP() << kWaylandVariable << " and " << kWaylandX11Variable
+                   << " are not set: they name a weston socket and the X display its output window is on";
     if (x.DisplayName().empty())
       GTEST_SKIP() << kBuiltinFontsVariable << " is not set: it names an X display started with -fp built-ins";
     ASSERT_TRUE(x.Connected()) << "cannot open the X display " << x.DisplayName();
@@ -63,7 +84,8 @@ class WindowFixture : public ::testing::Test {
   }
 
   Server server_;
-  XDriver x;
+  std::unique_ptr<XDriver> driver_;
+  XDriver& x;
   ProgramFolder folder;
   std::unique_ptr<ProgramWindow> program;
 };

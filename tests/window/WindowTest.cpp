@@ -9,8 +9,11 @@
 
 namespace {
 
-class WindowTest : public WindowFixture {
+// The program's window with its first frame shown, on the given display.
+class ShownWindow : public WindowFixture {
  protected:
+  explicit ShownWindow(Server server = Server::kUsual) : WindowFixture(server) {}
+
   void SetUp() override {
     WindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -28,12 +31,23 @@ class WindowTest : public WindowFixture {
   Image firstPerson;
 };
 
-TEST_F(WindowTest, StartsWithItsCaptionSizeAndFirstFrame) {
+// What means the same as an X11 client and as a native Wayland one.
+class WindowTest : public ShownWindow, public ::testing::WithParamInterface<Server> {
+ protected:
+  WindowTest() : ShownWindow(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Displays, WindowTest, ::testing::Values(Server::kUsual, Server::kWayland),
+                         [](const auto& info) { return ServerName(info.param); });
+
+// Docks find the menu entry, and its icon, by this name.
+TEST_P(WindowTest, StartsWithItsCaptionDesktopEntrySizeAndFirstFrame) {
   EXPECT_EQ(x.Caption(program->window()), kCaption);
+  EXPECT_EQ(x.DesktopEntry(program->window()), "org.tolvar.raycaster");
   EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
 }
 
-TEST_F(WindowTest, SpaceShowsTheMapAndSpaceAgainTheFirstPersonView) {
+TEST_P(WindowTest, SpaceShowsTheMapAndSpaceAgainTheFirstPersonView) {
   const Image map = MapFrame();
   program->Tap(Key::Space);
   Image shown = program->WaitForPicture(map);
@@ -43,7 +57,7 @@ TEST_F(WindowTest, SpaceShowsTheMapAndSpaceAgainTheFirstPersonView) {
   EXPECT_EQ(shown, firstPerson) << "back in first person: " << DescribeDifference(shown, firstPerson);
 }
 
-TEST_F(WindowTest, EnterInTheMapViewKeepsTheMapAndResetsThePose) {
+TEST_P(WindowTest, EnterInTheMapViewKeepsTheMapAndResetsThePose) {
   const Image map = MapFrame();
   program->Tap(Key::Space);
   ASSERT_EQ(program->WaitForPicture(map), map);
@@ -56,7 +70,7 @@ TEST_F(WindowTest, EnterInTheMapViewKeepsTheMapAndResetsThePose) {
   EXPECT_EQ(shown, map) << "after Enter: " << DescribeDifference(shown, map);
 }
 
-TEST_F(WindowTest, LeftArrowTurnsAndEnterBringsBackTheFirstFrame) {
+TEST_P(WindowTest, LeftArrowTurnsAndEnterBringsBackTheFirstFrame) {
   program->Hold(Key::Left);
   EXPECT_NE(program->WaitForChange(firstPerson), firstPerson) << "holding the left arrow did not turn";
   program->Tap(Key::Return);
@@ -64,7 +78,7 @@ TEST_F(WindowTest, LeftArrowTurnsAndEnterBringsBackTheFirstFrame) {
   EXPECT_EQ(shown, firstPerson) << "after Enter: " << DescribeDifference(shown, firstPerson);
 }
 
-TEST_F(WindowTest, UpArrowMovesWhileHeldAndStopsOnRelease) {
+TEST_P(WindowTest, UpArrowMovesWhileHeldAndStopsOnRelease) {
   program->Hold(Key::Up);
   EXPECT_NE(program->WaitForChange(firstPerson), firstPerson) << "holding the up arrow did not move";
   const Image stopped = program->WaitForStill();
@@ -73,7 +87,10 @@ TEST_F(WindowTest, UpArrowMovesWhileHeldAndStopsOnRelease) {
   EXPECT_EQ(later, stopped) << "still moving after release: " << DescribeDifference(later, stopped);
 }
 
-TEST_F(WindowTest, ResizeRefitsTheSurface) {
+// Only an X11 window can be resized from outside, as a window manager does.
+using X11WindowTest = ShownWindow;
+
+TEST_F(X11WindowTest, ResizeRefitsTheSurface) {
   x.Resize(program->window(), 640, 300);
   const Image expected = Snapshot(folder, folder.MapPath(), 640, 300);
   const Image shown = program->WaitForPicture(expected);
@@ -81,7 +98,7 @@ TEST_F(WindowTest, ResizeRefitsTheSurface) {
   EXPECT_EQ(shown, expected) << "at 640x300: " << DescribeDifference(shown, expected);
 }
 
-TEST_F(WindowTest, F11FillsTheScreenAndF11AgainBringsBackTheWindowSize) {
+TEST_P(WindowTest, F11FillsTheScreenAndF11AgainBringsBackTheWindowSize) {
   const WindowSize screen = x.ScreenSize();
   const Image full = Snapshot(folder, folder.MapPath(), screen.width, screen.height);
   program->Tap(Key::F11);
@@ -102,7 +119,8 @@ struct CloseCase {
 // Test names and failure messages show the case by its name.
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
-class CloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
+// Weston draws no close button for a window without decorations: X11 only.
+class CloseTest : public ShownWindow, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseTest, CloseRequestEndsTheProgramWithStatusZeroWithinASecond) {
   if (GetParam().mapView) {

@@ -35,6 +35,12 @@ KeySym SymOf(Key key) {
     case Key::F11: return XK_F11;
     case Key::KeypadEnter: return XK_KP_Enter;
     case Key::Escape: return XK_Escape;
+    case Key::W: return XK_w;
+    case Key::A: return XK_a;
+    case Key::S: return XK_s;
+    case Key::D: return XK_d;
+    case Key::Q: return XK_q;
+    case Key::Control: return XK_Control_L;
   }
   return NoSymbol;
 }
@@ -147,6 +153,19 @@ std::optional<Image> XDriver::Icon(XWindowId window) {
   return icon;
 }
 
+Environment XDriver::ProgramEnvironment() const {
+  return {{"DISPLAY", name_}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", std::nullopt}};
+}
+
+std::string XDriver::DesktopEntry(XWindowId window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, window, &hint)) return "";
+  std::string name = hint.res_class ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return name;
+}
+
 std::string XDriver::Caption(XWindowId window) {
   const std::string utf8 = TextProperty(window, "_NET_WM_NAME", "UTF8_STRING");
   return utf8.empty() ? TextProperty(window, "WM_NAME", nullptr) : utf8;
@@ -172,6 +191,10 @@ XWindowId XDriver::FindWindow(pid_t pid, const std::string& caption) {
   return Search(display_, DefaultRootWindow(display_), [&](Window w) {
     return CardinalProperty(w, "_NET_WM_PID") == pid && Caption(w) == caption;
   });
+}
+
+XWindowId XDriver::FindNamed(const std::string& caption) {
+  return Search(display_, DefaultRootWindow(display_), [&](Window w) { return XDriver::Caption(w) == caption; });
 }
 
 XWindowId XDriver::FindTransient(XWindowId owner, const std::string& title) {
@@ -200,25 +223,32 @@ bool XDriver::Viewable(XWindowId window) {
 std::optional<Image> XDriver::Capture(XWindowId window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
+  return CaptureArea(window, 0, 0, attributes.width, attributes.height);
+}
+
+std::optional<Image> XDriver::CaptureArea(XWindowId window, int x, int y, int width, int height) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
   int onRootX = 0, onRootY = 0;
   Window child = 0;
-  XTranslateCoordinates(display_, window, attributes.root, 0, 0, &onRootX, &onRootY, &child);
-  // Only what lies on the screen can be read from a window without backing store.
-  const WindowSize screen = ScreenSize();
-  const int x0 = std::max(0, -onRootX), y0 = std::max(0, -onRootY);
-  const int x1 = std::min(attributes.width, screen.width - onRootX);
-  const int y1 = std::min(attributes.height, screen.height - onRootY);
+  XTranslateCoordinates(display_, window, attributes.root, x, y, &onRootX, &onRootY, &child);
+  // Only what lies on the screen, and in the window, can be read from a window without backing store.
+  const WindowSize screen{DisplayWidth(display_, DefaultScreen(display_)),
+                          DisplayHeight(display_, DefaultScreen(display_))};
+  const int x0 = std::max({0, -onRootX, -x}), y0 = std::max({0, -onRootY, -y});
+  const int x1 = std::min({width, screen.width - onRootX, attributes.width - x});
+  const int y1 = std::min({height, screen.height - onRootY, attributes.height - y});
   if (x1 <= x0 || y1 <= y0) return Image{};
   lastError = 0;
-  XImage* x = XGetImage(display_, window, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display_, window, x + x0, y + y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
   Flush();
-  if (!x || lastError) {
-    if (x) XDestroyImage(x);
+  if (!image || lastError) {
+    if (image) XDestroyImage(image);
     return std::nullopt;
   }
-  Image image = ToImage(x, attributes.visual);
-  XDestroyImage(x);
-  return image;
+  Image captured = ToImage(image, attributes.visual);
+  XDestroyImage(image);
+  return captured;
 }
 
 void XDriver::Focus(XWindowId window) {
@@ -245,13 +275,18 @@ void XDriver::Tap(Key key, std::chrono::milliseconds hold) {
   Release(key);
 }
 
-void XDriver::Click(XWindowId window, int x, int y) {
+void XDriver::PointAt(XWindowId window, int x, int y) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes)) return;
   int onRootX = 0, onRootY = 0;
   Window child = 0;
   XTranslateCoordinates(display_, window, attributes.root, x, y, &onRootX, &onRootY, &child);
   XTestFakeMotionEvent(display_, DefaultScreen(display_), onRootX, onRootY, CurrentTime);
+  Flush();
+}
+
+void XDriver::Click(XWindowId window, int x, int y) {
+  PointAt(window, x, y);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);
   Flush();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -289,5 +324,20 @@ void XDriver::Hide(XWindowId window) {
 
 void XDriver::Show(XWindowId window) {
   XMapWindow(display_, window);
+  Flush();
+}
+
+XWindowId XDriver::OpenWindow(int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, BlackPixel(display_, screen),
+                                            WhitePixel(display_, screen));
+  XMapWindow(display_, window);
+  Flush();
+  return window;
+}
+
+void XDriver::CloseWindow(XWindowId window) {
+  XDestroyWindow(display_, window);
   Flush();
 }

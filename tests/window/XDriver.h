@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/window/Image.h"
 
@@ -15,7 +17,7 @@ struct _XDisplay;
 
 using XWindowId = unsigned long;
 
-enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, F11 };
+enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, F11, W, A, S, D, Q, Control };
 
 struct WindowSize {
   int width = 0;
@@ -23,11 +25,14 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
+// Environment changes for a program started on the display: a value sets, nullopt removes.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 class XDriver {
  public:
   // Not connected when the name is empty.
   explicit XDriver(const std::string& display = DisplayFromEnvironment());
-  ~XDriver();
+  virtual ~XDriver();
   XDriver(const XDriver&) = delete;
   XDriver& operator=(const XDriver&) = delete;
 
@@ -35,37 +40,55 @@ class XDriver {
   bool Connected() const { return display_ != nullptr; }
   // The display's name, as DISPLAY gives it to a program started on it.
   const std::string& DisplayName() const { return name_; }
-  WindowSize ScreenSize() const;
+  // What a program needs in its environment to show its window here.
+  virtual Environment ProgramEnvironment() const;
+  virtual WindowSize ScreenSize() const;
 
   // A top-level window of process pid with this _NET_WM_NAME (or WM_NAME); 0 when none.
-  XWindowId FindWindow(pid_t pid, const std::string& caption);
+  virtual XWindowId FindWindow(pid_t pid, const std::string& caption);
   // A top-level window with this title that is transient for owner; 0 when none.
   XWindowId FindTransient(XWindowId owner, const std::string& title);
-  std::string Caption(XWindowId window);
-  std::optional<WindowSize> InnerSize(XWindowId window);
-  bool Exists(XWindowId window);
-  bool Viewable(XWindowId window);
+  // A box of process pid with this title, for owner where the display tells; 0 when none.
+  virtual XWindowId FindBox(pid_t, XWindowId owner, const std::string& title) { return FindTransient(owner, title); }
+  virtual std::string Caption(XWindowId window);
+  // The name docks match to the menu entry: the X11 class (WM_CLASS).
+  virtual std::string DesktopEntry(XWindowId window);
+  virtual std::optional<WindowSize> InnerSize(XWindowId window);
+  virtual bool Exists(XWindowId window);
+  virtual bool Viewable(XWindowId window);
 
   // The part of the window's inner area that lies on the screen; nullopt
   // when the window cannot be read (hidden, gone).
-  std::optional<Image> Capture(XWindowId window);
+  virtual std::optional<Image> Capture(XWindowId window);
   // The first icon of the window's _NET_WM_ICON, alpha dropped; nullopt when it has none.
   std::optional<Image> Icon(XWindowId window);
 
-  void Focus(XWindowId window);
+  virtual void Focus(XWindowId window);
   void Press(Key key);
   void Release(Key key);
   // Key down, a pause, key up, to whatever window has the focus.
   void Tap(Key key, std::chrono::milliseconds hold = std::chrono::milliseconds(50));
+  // A plain window of the driver's own, mapped at (x, y) on the screen, for
+  // taking the focus from a program's window; and its end.
+  XWindowId OpenWindow(int x, int y, int width, int height);
+  void CloseWindow(XWindowId window);
   // Key presses sent so far, for a soak's report.
   long presses() const { return presses_; }
   // A click of the left button at (x, y) inside the window.
-  void Click(XWindowId window, int x, int y);
+  virtual void Click(XWindowId window, int x, int y);
   void RequestClose(XWindowId window);
   void Resize(XWindowId window, int width, int height);
   void Move(XWindowId window, int x, int y);
   void Hide(XWindowId window);
   void Show(XWindowId window);
+
+ protected:
+  // The part of the rectangle at (x, y) in the window that lies on the screen.
+  std::optional<Image> CaptureArea(XWindowId window, int x, int y, int width, int height);
+  // Moves the pointer to (x, y) in the window.
+  void PointAt(XWindowId window, int x, int y);
+  // A top-level window with this WM_NAME; 0 when none.
+  XWindowId FindNamed(const std::string& caption);
 
  private:
   std::string TextProperty(XWindowId window, const char* name, const char* type);

@@ -1,0 +1,126 @@
+#include "tests/window/WestonDriver.h"
+
+#include <cstdio>
+#include <regex>
+
+namespace {
+
+// A view's handle: its client's process and the client's surface id.
+XWindowId HandleOf(const WestonView& view) {
+  return static_cast<XWindowId>(view.pid) << 32 | view.surface;
+}
+
+// What weston-debug prints of the scene, once.
+std::string SceneText(const std::string& socket) {
+  const std::string command = "WAYLAND_DISPLAY='" + socket + "' weston-debug scene-graph 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  return text;
+}
+
+}  // namespace
+
+WestonDriver::WestonDriver(const std::string& xDisplay, std::string socket)
+    : XDriver(socket.empty() ? "" : xDisplay), socket_(std::move(socket)) {}
+
+Environment WestonDriver::ProgramEnvironment() const {
+  // Without its plugins libdecor says so on standard error, which the tests read;
+  // weston draws no decorations for it either way.
+  return {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "wayland"}, {"WAYLAND_DISPLAY", socket_},
+          {"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0"}};
+}
+
+WestonDriver::Scene WestonDriver::Read() const {
+  static const std::regex output(R"(Output 0 .*\n\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\n(?:\t.*\n)*?\tscale: (\d+))");
+  static const std::regex view(
+      R"(role xdg_toplevel, PID (\d+), surface ID (\d+), top-level window '(.*)' of (.*), 0x[0-9a-f]+\):\n\t\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
+  const std::string text = SceneText(socket_);
+  Scene scene;
+  std::smatch m;
+  if (std::regex_search(text, m, output, std::regex_constants::match_default)) {
+    scene.outputX = std::stoi(m[1]);
+    scene.outputY = std::stoi(m[2]);
+    scene.scale = std::stoi(m[5]);
+    scene.outputWidth = (std::stoi(m[3]) - scene.outputX) * scene.scale;
+    scene.outputHeight = (std::stoi(m[4]) - scene.outputY) * scene.scale;
+  }
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), view); it != std::sregex_iterator(); ++it) {
+    const std::smatch& v = *it;
+    scene.views.push_back({static_cast<pid_t>(std::stol(v[1])), static_cast<unsigned>(std::stoul(v[2])), v[3], v[4],
+                           std::stoi(v[5]), std::stoi(v[6]), std::stoi(v[7]), std::stoi(v[8])});
+  }
+  return scene;
+}
+
+std::optional<WestonView> WestonDriver::View(XWindowId window) const {
+  for (const WestonView& view : Read().views)
+    if (HandleOf(view) == window) return view;
+  return std::nullopt;
+}
+
+XWindowId WestonDriver::Output() {
+  if (!output_ || !XDriver::Exists(output_)) output_ = FindNamed("Weston Compositor - screen0");
+  return output_;
+}
+
+WindowSize WestonDriver::ScreenSize() const {
+  const Scene scene = Read();
+  return {scene.outputWidth, scene.outputHeight};
+}
+
+XWindowId WestonDriver::FindWindow(pid_t pid, const std::string& caption) {
+  for (const WestonView& view : Read().views)
+    if (view.pid == pid && view.title == caption) return HandleOf(view);
+  return 0;
+}
+
+XWindowId WestonDriver::FindBox(pid_t pid, XWindowId owner, const std::string& title) {
+  for (const WestonView& view : Read().views)
+    if (view.pid == pid && HandleOf(view) != owner && view.title == title) return HandleOf(view);
+  return 0;
+}
+
+std::string WestonDriver::Caption(XWindowId window) {
+  const std::optional<WestonView> view = View(window);
+  return view ? view->title : "";
+}
+
+std::string WestonDriver::DesktopEntry(XWindowId window) {
+  const std::optional<WestonView> view = View(window);
+  return view ? view->appId : "";
+}
+
+std::optional<WindowSize> WestonDriver::InnerSize(XWindowId window) {
+  const Scene scene = Read();
+  for (const WestonView& view : scene.views)
+    if (HandleOf(view) == window) return WindowSize{(view.x1 - view.x0) * scene.scale, (view.y1 - view.y0) * scene.scale};
+  return std::nullopt;
+}
+
+bool WestonDriver::Exists(XWindowId window) { return window && View(window).has_value(); }
+
+std::optional<Image> WestonDriver::Capture(XWindowId window) {
+  const Scene scene = Read();
+  for (const WestonView& view : scene.views) {
+    if (HandleOf(view) != window) continue;
+    const int s = scene.scale;
+    return CaptureArea(Output(), (view.x0 - scene.outputX) * s, (view.y0 - scene.outputY) * s, (view.x1 - view.x0) * s,
+                       (view.y1 - view.y0) * s);
+  }
+  return std::nullopt;
+}
+
+void WestonDriver::Focus(XWindowId) { XDriver::Focus(Output()); }
+
+void WestonDriver::Click(XWindowId window, int x, int y) {
+  const Scene scene = Read();
+  for (const WestonView& view : scene.views) {
+    if (HandleOf(view) != window) continue;
+    const int s = scene.scale;
+    XDriver::Click(Output(), (view.x0 - scene.outputX) * s + x, (view.y0 - scene.outputY) * s + y);
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Drives programs that show their windows as native Wayland clients of a weston
+// whose output is a window on an X display: keys and the pointer go in through
+// XTest on that display, weston hands them on, and a window's picture is read
+// from the output window where weston's scene graph places it.
+#include <string>
+#include <vector>
+
+#include "tests/window/XDriver.h"
+
+struct WestonView {
+  pid_t pid = 0;
+  unsigned surface = 0;
+  std::string title;
+  std::string appId;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // in the output's logical units
+};
+
+class WestonDriver : public XDriver {
+ public:
+  // Not connected when either name is empty.
+  WestonDriver(const std::string& xDisplay, std::string socket);
+
+  Environment ProgramEnvironment() const override;
+  // The output's size in pixels.
+  WindowSize ScreenSize() const override;
+  XWindowId FindWindow(pid_t pid, const std::string& caption) override;
+  // Weston's scene graph names no parents: any other window of the process with this title.
+  XWindowId FindBox(pid_t pid, XWindowId owner, const std::string& title) override;
+  std::string Caption(XWindowId window) override;
+  // The Wayland app id.
+  std::string DesktopEntry(XWindowId window) override;
+  std::optional<WindowSize> InnerSize(XWindowId window) override;
+  bool Exists(XWindowId window) override;
+  bool Viewable(XWindowId window) override { return Exists(window); }
+  std::optional<Image> Capture(XWindowId window) override;
+  // Weston gives the keyboard to the window it activated last; the X focus goes
+  // to its output. (The pointer is drawn into the pictures, unless weston and the
+  // program are given a blank cursor theme, as test.sh does.)
+  void Focus(XWindowId window) override;
+  void Click(XWindowId window, int x, int y) override;
+
+ private:
+  struct Scene {
+    int outputX = 0, outputY = 0, outputWidth = 0, outputHeight = 0, scale = 1;
+    std::vector<WestonView> views;
+  };
+  Scene Read() const;
+  std::optional<WestonView> View(XWindowId window) const;
+  XWindowId Output();
+
+  std::string socket_;
+  XWindowId output_ = 0;
+};
