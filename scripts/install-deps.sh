@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-dev
   desktop-file-utils groff-base file
+  emscripten nodejs node-acorn
 )
 
 missing=()
