@@ -139,7 +139,6 @@ var RaycasterPage = (function() {
 
   // Before the program runs, or beside it: the box, then the end.
   function fail(message) {
-    console.error(message);
     page.showErrorBox(message, 'Operation aborted');
     page.endProgram(1);
   }
@@ -166,7 +165,8 @@ var RaycasterPage = (function() {
       FS.writeFile(mapPath, new Uint8Array(bytes));
       removeRunDependency('map');
     }).catch((error) => {
-      fail('LoadMap: Cannot fetch the map from ' + url + ' (' + (error.message || error) + ')');
+      const fromDisk = location.protocol === 'file:' ? '; a page opened from a file cannot fetch, a web server must serve it' : '';
+      fail('LoadMap: Cannot fetch the map from ' + url + ' (' + (error.message || error) + fromDisk + ')');
     });
   }
 
