@@ -186,7 +186,8 @@ var RaycasterPage = (function() {
     },
     nextKey() { return typed.length ? typed.shift() : -1; },
     keyHeld(virtualKey) { return held.has(virtualKey); },
-    focusCanvas() { if (canvas) canvas.focus(); },
+    // Inside another page's frame, only a click takes the focus from that page.
+    focusCanvas() { if (canvas && (window.top === window || document.hasFocus())) canvas.focus(); },
     showErrorBox(message, title) {
       console.error(message);
       element('error-title').textContent = title;
@@ -227,7 +228,7 @@ var RaycasterPage = (function() {
         },
         view3D() { return Module['_RaycasterView3D']() !== 0; },
       };
-      canvas.focus();
+      page.focusCanvas();
     },
     running() { if (state !== 'ended') state = 'running'; },
     fetchMap,
