@@ -23,6 +23,20 @@ var RaycasterPage = (function() {
 
   function element(id) { return document.getElementById(id); }
 
+  let started = false;
+  function expose() {
+    if (window.raycaster) return;
+    window.raycaster = {
+      get frames() { return frames; },
+      get state() { return state; },
+      pose() {
+        if (!started) return null;
+        return {x: Module['_RaycasterPlayerX'](), y: Module['_RaycasterPlayerY'](), angle: Module['_RaycasterPlayerAngle']()};
+      },
+      view3D() { return started && Module['_RaycasterView3D']() !== 0; },
+    };
+  }
+
   function measure() {
     const ratio = window.devicePixelRatio || 1;
     const box = canvas.getBoundingClientRect();
@@ -46,6 +60,8 @@ var RaycasterPage = (function() {
       keyboardUsed = true;
       showTouch(false);
     }
+    // With a modifier a key is the browser's (Alt+Left goes back, for one).
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
     const virtualKey = kVirtualKeys[e.key];
     if (virtualKey) {
       held.add(virtualKey);
@@ -57,7 +73,6 @@ var RaycasterPage = (function() {
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (e.key === ' ') e.preventDefault();
     if (kCodes[e.key] !== undefined) typed.push(kCodes[e.key]);
     else if ([...e.key].length === 1) typeText(e.key);
@@ -104,7 +119,13 @@ var RaycasterPage = (function() {
 
   function setUpMaps() {
     const input = element('open-map');
-    element('open-button').addEventListener('click', () => input.click());
+    // The button never keeps the focus, or Space would press it as well.
+    const button = element('open-button');
+    button.addEventListener('pointerdown', (e) => e.preventDefault());
+    button.addEventListener('click', () => {
+      input.click();
+      page.focusCanvas();
+    });
     input.addEventListener('change', () => {
       loadFile(input.files[0]);
       input.value = '';
@@ -198,6 +219,7 @@ var RaycasterPage = (function() {
     },
     endProgram(status) {
       state = 'ended';
+      expose();
       page.status = status;
       letGo();
       if (!element('error-box').open) showEnded();
@@ -220,17 +242,14 @@ var RaycasterPage = (function() {
       setUpTouch();
       setUpMaps();
       setUpErrorBox();
-      window.raycaster = {
-        get frames() { return frames; },
-        get state() { return state; },
-        pose() {
-          return {x: Module['_RaycasterPlayerX'](), y: Module['_RaycasterPlayerY'](), angle: Module['_RaycasterPlayerAngle']()};
-        },
-        view3D() { return Module['_RaycasterView3D']() !== 0; },
-      };
       page.focusCanvas();
     },
-    running() { if (state !== 'ended') state = 'running'; },
+    // Once the program runs, or has ended before it could.
+    running() {
+      if (state !== 'ended') state = 'running';
+      started = true;
+      expose();
+    },
     fetchMap,
     mapPath,
   };
