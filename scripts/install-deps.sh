@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-dev
   desktop-file-utils groff-base file
   dpkg-dev lintian appstream
+  emscripten nodejs node-acorn
 )
 
 # What the program and its window icon need to build and run.
