@@ -6,7 +6,8 @@ option(RAYCASTER_DPKG_BUILDFLAGS "Build Release with the hardening flags of dpkg
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 
 function(raycaster_dpkg_buildflags target)
-  if(NOT RAYCASTER_DPKG_BUILDFLAGS OR NOT DPKG_BUILDFLAGS)
+  # The page is no Debian binary: WebAssembly has no stack protector's guard.
+  if(NOT RAYCASTER_DPKG_BUILDFLAGS OR NOT DPKG_BUILDFLAGS OR EMSCRIPTEN)
     return()
   endif()
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
