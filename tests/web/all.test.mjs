@@ -1,0 +1,6 @@
+// Every browser test in one process, so that one browser serves them all.
+import { after } from 'node:test';
+import { closeBrowser } from './support/browser.mjs';
+import './frames.mjs';
+
+after(closeBrowser);

@@ -1,0 +1,114 @@
+// The canvas against the snapshot tool's frames, pixel for pixel: the start
+// frame at several sizes and pixel ratios, the map view, a pose reached by
+// held arrow keys, and the start frame again after Enter.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { openPage, pose, settle } from './support/browser.mjs';
+import { canvasFrame, frameDifference, snapshot, snapshotPose } from './support/frames.mjs';
+
+async function assertFrame(page, expected) {
+  await settle(page);
+  const difference = frameDifference(await canvasFrame(page), await snapshot(expected));
+  assert.equal(difference, null, `frame ${JSON.stringify(expected)}`);
+}
+
+// Holds `key` down for about `ms` and gives the pose once it has settled.
+async function hold(page, key, ms) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(ms);
+  await page.keyboard.up(key);
+  await settle(page);
+  return pose(page);
+}
+
+// The ticks list that takes the snapshot tool from `prefix` to the pose the
+// page shows, with some number of `key` ticks more: that number estimated
+// from what one tick does, then tried on either side.
+async function ticksToPose(prefix, key, target) {
+  const withMore = n => [...prefix, ...Array(n).fill(key)];
+  const start = await snapshotPose(withMore(0).join(','));
+  const one = await snapshotPose(withMore(1).join(','));
+  const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y) + Math.abs(a.angle - b.angle);
+  const estimate = Math.round(distance(target, start) / distance(one, start));
+  for (const n of [0, -1, 1, -2, 2, -3, 3].map(d => estimate + d).filter(n => n >= 0)) {
+    const reached = await snapshotPose(withMore(n).join(','));
+    if (reached.x === target.x && reached.y === target.y && reached.angle === target.angle) return withMore(n);
+  }
+  assert.fail(`no number of ${key} ticks near ${estimate} after ${prefix.length} others reaches ` +
+    JSON.stringify(target));
+}
+
+describe('frames', () => {
+  describe('the start frame follows the viewport', () => {
+    let session;
+    before(async () => { session = await openPage(); });
+    after(() => session.context.close());
+
+    for (const [width, height] of [[503, 380], [641, 479], [1, 1], [1280, 720], [37, 600], [503, 380]]) {
+      it(`${width}x${height}`, async () => {
+        await session.page.setViewportSize({ width, height });
+        await assertFrame(session.page, { width, height });
+      });
+    }
+  });
+
+  describe('device pixels at a pixel ratio of 2', () => {
+    for (const [width, height] of [[320, 240], [251, 190]]) {
+      it(`${width}x${height} CSS pixels are ${2 * width}x${2 * height} device pixels`, async () => {
+        const { context, page } = await openPage({ viewport: { width, height }, deviceScaleFactor: 2 });
+        try {
+          const size = await page.evaluate(() => {
+            const canvas = document.getElementById('board');
+            return [canvas.width, canvas.height];
+          });
+          assert.deepEqual(size, [2 * width, 2 * height]);
+          await assertFrame(page, { width: 2 * width, height: 2 * height });
+        } finally {
+          await context.close();
+        }
+      });
+    }
+  });
+
+  describe('keys change the frame as on the desktop', () => {
+    let session;
+    before(async () => { session = await openPage({ viewport: { width: 641, height: 479 } }); });
+    after(() => session.context.close());
+    const size = { width: 641, height: 479 };
+
+    it('Space shows the map view with its readout, and back', async () => {
+      const { page } = session;
+      await page.keyboard.press(' ');
+      await settle(page);
+      assert.equal(await page.evaluate(() => window.raycaster.view3D()), false);
+      await assertFrame(page, { ...size, view: 'map' });
+      await page.keyboard.press(' ');
+      await settle(page);
+      assert.equal(await page.evaluate(() => window.raycaster.view3D()), true);
+      await assertFrame(page, size);
+    });
+
+    let ticks;
+    it('held Right turns to the pose of as many key ticks', async () => {
+      const reached = await hold(session.page, 'ArrowRight', 400);
+      ticks = await ticksToPose([], 'R', reached);
+      assert.ok(ticks.length >= 5, `only ${ticks.length} ticks in 400 ms`);
+      await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
+    });
+
+    it('held Up then walks on from there', async () => {
+      assert.ok(ticks, 'needs the turn before');
+      const reached = await hold(session.page, 'ArrowUp', 400);
+      ticks = await ticksToPose(ticks, 'U', reached);
+      await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
+      await session.page.keyboard.press(' ');
+      await assertFrame(session.page, { ...size, ticks: ticks.join(','), view: 'map' });
+      await session.page.keyboard.press(' ');
+    });
+
+    it('Enter gives the start frame again', async () => {
+      await session.page.keyboard.press('Enter');
+      await assertFrame(session.page, size);
+    });
+  });
+});
