@@ -2,5 +2,6 @@
 import { after } from 'node:test';
 import { closeBrowser } from './support/browser.mjs';
 import './frames.mjs';
+import './keys.mjs';
 
 after(closeBrowser);
