@@ -3,5 +3,7 @@ import { after } from 'node:test';
 import { closeBrowser } from './support/browser.mjs';
 import './frames.mjs';
 import './keys.mjs';
+import './maps.mjs';
+import './other.mjs';
 
 after(closeBrowser);

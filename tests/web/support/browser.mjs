@@ -64,7 +64,7 @@ export async function openPage(options = {}, query = '') {
 // when called with `after` (or `count` in all).
 export async function waitForFrames(page, count, after = 0) {
   await page.waitForFunction(n => window.raycaster && window.raycaster.frames >= n, after + count,
-    { timeout: 10000 });
+    { timeout: 5000 });
 }
 
 export async function frames(page) {
