@@ -10,11 +10,18 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-dev
   desktop-file-utils groff-base file
+  emscripten chromium nodejs npm
 )
+
+# A node from elsewhere brings its own npm, which Debian's npm would conflict
+# with; a chromium or node on PATH serves as well as Debian's.
+declare -A commands=([nodejs]=node [npm]=npm [chromium]=chromium)
 
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && continue
+  [ -n "${commands[$package]:-}" ] && command -v "${commands[$package]}" >/dev/null && continue
+  missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
