@@ -10,7 +10,8 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
   clang libclang-rt-dev
   desktop-file-utils groff-base file
-  emscripten chromium nodejs npm
+  emscripten nodejs node-acorn
+  chromium npm
 )
 
 # A node from elsewhere brings its own npm, which Debian's npm would conflict

@@ -15,7 +15,7 @@
 namespace lanes {
 namespace {
 
-bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool Same(double a, double b) { return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b); }
 
 // The batches keep the angles of the last frame, and the tangents their
 // marches worked out, for as long as the fan stays the same.

@@ -3,6 +3,11 @@
 namespace {
 
 const LaneLevel kSse2{"sse2", LaneColumnsSse2, MarchRayBatchSse2, SliceBatchSse2};
+
+// WebAssembly has the two-lane vectors alone and no way to ask for more.
+#ifdef __EMSCRIPTEN__
+std::vector<const LaneLevel*> Supported() { return {&kSse2}; }
+#else
 const LaneLevel kAvx2{"avx2", LaneColumnsAvx2, MarchRayBatchAvx2, SliceBatchAvx2};
 
 std::vector<const LaneLevel*> Supported() {
@@ -12,6 +17,7 @@ std::vector<const LaneLevel*> Supported() {
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) levels.push_back(&kAvx2);
   return levels;
 }
+#endif
 
 }  // namespace
 

@@ -17,6 +17,14 @@
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+// WebAssembly builds the two-lane level alone, without the AVX types and
+// constants that the four-lane branches name.
+#ifdef __EMSCRIPTEN__
+#define LANES_FOUR_WIDE 0
+#else
+#define LANES_FOUR_WIDE 1
+#endif
+
 namespace lanes {
 namespace {
 
@@ -58,7 +66,9 @@ inline constexpr int kCount = sizeof(Vector) / 8;
 // is one instruction.
 template <typename Mask>
 LANES_INLINE unsigned LaneBits(const Mask& m) {
+#if LANES_FOUR_WIDE
   if constexpr (kCount<Mask> == 4) return static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(m)));
+#endif
   unsigned bits = 0;
   for (int lane = 0; lane < kCount<Mask>; ++lane) bits |= unsigned{m[lane] != 0} << lane;
   return bits;
@@ -92,13 +102,14 @@ LANES_INLINE Mask LanesBelow(int n) {
 // every lane with zero, as it cannot know that a mask lane is all 0 or all 1.
 template <typename Vector, typename Mask>
 LANES_INLINE Vector Select(const Mask& m, const Vector& ifTrue, const Vector& ifFalse) {
+#if LANES_FOUR_WIDE
   if constexpr (kCount<Vector> == 4) {
     const auto blend = _mm256_blendv_pd(reinterpret_cast<__m256d>(ifFalse), reinterpret_cast<__m256d>(ifTrue),
                                         reinterpret_cast<__m256d>(m));
     return reinterpret_cast<Vector>(blend);
-  } else {
-    return m ? ifTrue : ifFalse;
   }
+#endif
+  return m ? ifTrue : ifFalse;
 }
 
 // x - 0 is x for every x, -0 included; x + 0 would turn -0 into +0.
@@ -132,7 +143,9 @@ LANES_INLINE Lanes SquareRoot(const Lanes& v) {
 // Toward zero, for lanes below 2^31 in magnitude.
 template <typename Lanes>
 LANES_INLINE Lanes Truncate(const Lanes& v) {
+#if LANES_FOUR_WIDE
   if constexpr (kCount<Lanes> == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+#endif
   using Int32s = typename Types<kCount<Lanes>>::Int32s;
   return __builtin_convertvector(__builtin_convertvector(v, Int32s), Lanes);
 }
@@ -178,11 +191,10 @@ LANES_INLINE Lanes Round(const Lanes& v) {
 // callers to whom it makes no difference. One instruction with AVX2.
 template <typename Lanes>
 LANES_INLINE Lanes RoundToWhole(const Lanes& v) {
-  if constexpr (kCount<Lanes> == 4) {
-    return _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  } else {
-    return Round(v);
-  }
+#if LANES_FOUR_WIDE
+  if constexpr (kCount<Lanes> == 4) return _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+#endif
+  return Round(v);
 }
 
 // The same where inRange holds; 0 elsewhere.

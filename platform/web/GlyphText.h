@@ -1,0 +1,17 @@
+#pragma once
+// Text composed from a glyph table as the desktop's font library composes a
+// line: each glyph's coverage put at its pen position, overlaps taken as the
+// bitwise or of the two coverages. A character outside the table is left out.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/web/GlyphTable.h"
+
+struct ComposedText {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> alpha;  // width * height
+};
+
+void ComposeText(const GlyphTable& table, std::string_view text, ComposedText& out);

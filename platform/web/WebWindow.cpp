@@ -1,0 +1,112 @@
+#include "platform/web/WebWindow.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+// The page's side of each call lives in page.js, as RaycasterPage.
+EM_JS(void, WebCanvasSize, (int* width, int* height), {
+  const size = RaycasterPage.canvasSize();
+  HEAP32[width >> 2] = size[0];
+  HEAP32[height >> 2] = size[1];
+});
+EM_JS(void, WebPutFrame, (const void* pixels, int width, int height), {
+  RaycasterPage.putFrame(HEAPU8, pixels, width, height);
+});
+EM_JS(int, WebNextKey, (), { return RaycasterPage.nextKey(); });
+EM_JS(int, WebKeyHeld, (int virtualKey), { return RaycasterPage.keyHeld(virtualKey) ? 1 : 0; });
+EM_JS(void, WebFocusCanvas, (), { RaycasterPage.focusCanvas(); });
+EM_JS(void, WebShowErrorBox, (const char* message, const char* title), {
+  RaycasterPage.showErrorBox(UTF8ToString(message), UTF8ToString(title));
+});
+// The program's stack goes away by an exception that the runtime takes as the
+// end of the program, whoever started the call: the first run or a frame.
+EM_JS(void, WebEndProgram, (int status), {
+  RaycasterPage.endProgram(status);
+  throw 'unwind';
+});
+// The one function the program waits in: the stack from main down to here is
+// saved, the browser runs until its next animation frame, and the stack comes
+// back. A program that ended meanwhile leaves its exception with the frame.
+EM_JS(void, WebWaitForFrame, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    requestAnimationFrame(function() {
+      if (RaycasterPage.ended) return;
+      try {
+        wakeUp();
+      } catch (e) {
+        if (e !== 'unwind' && !(e instanceof ExitStatus)) throw e;
+      }
+    });
+  });
+});
+
+namespace {
+
+constexpr auto kTickInterval = std::chrono::milliseconds(20);
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+}  // namespace
+
+WebWindow::WebWindow() {
+  WebCanvasSize(&width_, &height_);
+  InstallProgramBackend(this);
+}
+
+WebWindow::~WebWindow() { InstallProgramBackend(nullptr); }
+
+void WebWindow::FocusSurface() { WebFocusCanvas(); }
+
+bool WebWindow::IsKeyDown(int virtualKey) const { return WebKeyHeld(virtualKey) != 0; }
+
+void WebWindow::PumpEvents() {
+  Present();
+  drawn_ = true;
+  WebWaitForFrame();
+  FollowCanvasSize();
+  DeliverEvents();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastTick_ >= kTickInterval) {
+    lastTick_ = now;
+    events_->Timer();
+  }
+}
+
+// Colour is red in the low byte, as the canvas's bytes are; only the alpha
+// byte must be made opaque on the way.
+void WebWindow::Present() {
+  if (!drawn_ || surface_->width <= 0 || surface_->height <= 0) return;
+  const std::size_t count = surface_->pixels.size();
+  shown_.resize(count);
+  const std::uint32_t* from = surface_->pixels.data();
+  std::uint32_t* to = shown_.data();
+  for (std::size_t i = 0; i < count; ++i) to[i] = from[i] | kOpaque;
+  WebPutFrame(to, surface_->width, surface_->height);
+}
+
+void WebWindow::FollowCanvasSize() {
+  int width = 0, height = 0;
+  WebCanvasSize(&width, &height);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  events_->Resize();
+}
+
+void WebWindow::DeliverEvents() {
+  for (int code = WebNextKey(); code >= 0; code = WebNextKey()) {
+    std::int16_t typed = static_cast<std::int16_t>(code);
+    events_->KeyPress(typed);
+  }
+}
+
+void WebWindow::ShowErrorBox(const std::string& message, const std::string& title) {
+  std::string shown;
+  for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+  WebShowErrorBox(shown.c_str(), title.c_str());
+}
+
+void WebWindow::EndProgram(int status) {
+  WebEndProgram(status);
+  std::abort();  // the call above never returns
+}

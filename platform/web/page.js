@@ -1,0 +1,246 @@
+// The page's side of the browser backend (WebWindow.cpp calls into
+// RaycasterPage), run before the program's own script: the canvas, the keys,
+// the touch controls, the maps and the error box.
+var RaycasterPage = (function() {
+  const kVirtualKeys = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
+  const kCodes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
+  const held = new Set();
+  const typed = [];
+  let canvas = null;
+  let context = null;
+  let size = null;
+  let frames = 0;
+  let state = 'starting';
+  let keyboardUsed = false;
+  const mapUrl = new URLSearchParams(location.search).get('map');
+  const mapPath = '/maps/' + (mapUrl === null ? 'map1.txt' : fileName(mapUrl));
+
+  // The last part of a URL's path, as a safe file name.
+  function fileName(url) {
+    const name = url.replace(/[?#].*$/, '').split('/').pop().replace(/[^A-Za-z0-9._-]/g, '_');
+    return name && name !== '.' && name !== '..' ? name : 'map.txt';
+  }
+
+  function element(id) { return document.getElementById(id); }
+
+  function measure() {
+    const ratio = window.devicePixelRatio || 1;
+    const box = canvas.getBoundingClientRect();
+    size = [Math.max(0, Math.round(box.width * ratio)), Math.max(0, Math.round(box.height * ratio))];
+  }
+
+  function typeText(text) {
+    for (let i = 0; i < text.length; ++i) typed.push(text.charCodeAt(i));
+  }
+
+  function letGo() { held.clear(); }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+
+  function onKeyDown(e) {
+    if (state === 'ended' || element('error-box').open) return;
+    if (!keyboardUsed) {
+      keyboardUsed = true;
+      showTouch(false);
+    }
+    const virtualKey = kVirtualKeys[e.key];
+    if (virtualKey) {
+      held.add(virtualKey);
+      e.preventDefault();
+      return;
+    }
+    if (e.key === 'F11') {
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    if (e.key === ' ') e.preventDefault();
+    if (kCodes[e.key] !== undefined) typed.push(kCodes[e.key]);
+    else if ([...e.key].length === 1) typeText(e.key);
+  }
+
+  function onKeyUp(e) {
+    const virtualKey = kVirtualKeys[e.key];
+    if (virtualKey) held.delete(virtualKey);
+  }
+
+  function showTouch(show) { element('touch').hidden = !show; }
+
+  function hasTouch() { return navigator.maxTouchPoints > 0 || 'ontouchstart' in window; }
+
+  function setUpTouch() {
+    for (const button of element('touch').querySelectorAll('button[data-key]')) {
+      const key = button.dataset.key;
+      const virtualKey = kVirtualKeys[key];
+      const release = () => { if (virtualKey) held.delete(virtualKey); };
+      button.addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        if (state === 'ended') return;
+        if (virtualKey) held.add(virtualKey);
+        else typed.push(key === 'Enter' ? 13 : key.charCodeAt(0));
+      });
+      for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, release);
+      button.addEventListener('contextmenu', (e) => e.preventDefault());
+    }
+    showTouch(hasTouch() && !keyboardUsed);
+  }
+
+  // A chosen or dropped map replaces the page's copy and is loaded as Enter loads it.
+  function loadFile(file) {
+    if (!file || state === 'ended') return;
+    file.arrayBuffer().then((bytes) => {
+      if (state === 'ended') return;
+      FS.writeFile(mapPath, new Uint8Array(bytes));
+      typed.push(13);
+      canvas.focus();
+    }, (error) => {
+      fail('ReadWholeFile: Cannot read the map file (' + error.message + '): ' + file.name);
+    });
+  }
+
+  function setUpMaps() {
+    const input = element('open-map');
+    element('open-button').addEventListener('click', () => input.click());
+    input.addEventListener('change', () => {
+      loadFile(input.files[0]);
+      input.value = '';
+    });
+    window.addEventListener('dragover', (e) => e.preventDefault());
+    window.addEventListener('drop', (e) => {
+      e.preventDefault();
+      loadFile(e.dataTransfer.files[0]);
+    });
+  }
+
+  function showEnded() {
+    element('controls').hidden = true;
+    showTouch(false);
+    element('ended').hidden = false;
+    element('restart').focus();
+  }
+
+  function setUpErrorBox() {
+    const box = element('error-box');
+    box.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
+        e.preventDefault();
+        box.close();
+      }
+    });
+    // A click on the backdrop lands on the dialog itself.
+    box.addEventListener('click', (e) => { if (e.target === box) box.close(); });
+    box.addEventListener('close', () => { if (state === 'ended') showEnded(); });
+    element('restart').addEventListener('click', () => location.reload());
+  }
+
+  // Before the program runs, or beside it: the box, then the end.
+  function fail(message) {
+    console.error(message);
+    page.showErrorBox(message, 'Operation aborted');
+    page.endProgram(1);
+  }
+
+  function fromHex(hex) {
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
+
+  // The map named by ?map=URL, else the shipped one; the program waits for it.
+  function fetchMap() {
+    const url = mapUrl;
+    FS.mkdir('/maps');
+    if (url === null) {
+      FS.writeFile(mapPath, fromHex(RaycasterShippedMap));
+      return;
+    }
+    addRunDependency('map');
+    fetch(url).then((response) => {
+      if (!response.ok) throw new Error('HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
+      return response.arrayBuffer();
+    }).then((bytes) => {
+      FS.writeFile(mapPath, new Uint8Array(bytes));
+      removeRunDependency('map');
+    }).catch((error) => {
+      fail('LoadMap: Cannot fetch the map from ' + url + ' (' + (error.message || error) + ')');
+    });
+  }
+
+  const page = {
+    canvasSize() {
+      if (!size) measure();
+      return size;
+    },
+    putFrame(heap, pixels, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      const image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, width * height * 4), width, height);
+      context.putImageData(image, 0, 0);
+      ++frames;
+    },
+    nextKey() { return typed.length ? typed.shift() : -1; },
+    keyHeld(virtualKey) { return held.has(virtualKey); },
+    focusCanvas() { if (canvas) canvas.focus(); },
+    showErrorBox(message, title) {
+      console.error(message);
+      element('error-title').textContent = title;
+      element('error-message').textContent = message;
+      const box = element('error-box');
+      if (!box.open) box.showModal();
+      element('error-ok').focus();
+    },
+    endProgram(status) {
+      state = 'ended';
+      page.status = status;
+      letGo();
+      if (!element('error-box').open) showEnded();
+    },
+    get ended() { return state === 'ended'; },
+    start() {
+      canvas = element('board');
+      context = canvas.getContext('2d');
+      const remeasure = () => { size = null; };
+      window.addEventListener('resize', remeasure);
+      if (window.ResizeObserver) new ResizeObserver(remeasure).observe(canvas);
+      window.addEventListener('keydown', onKeyDown);
+      window.addEventListener('keyup', onKeyUp);
+      window.addEventListener('blur', letGo);
+      document.addEventListener('visibilitychange', () => { if (document.hidden) letGo(); });
+      canvas.addEventListener('pointerdown', () => {
+        window.focus();
+        canvas.focus();
+      });
+      setUpTouch();
+      setUpMaps();
+      setUpErrorBox();
+      window.raycaster = {
+        get frames() { return frames; },
+        get state() { return state; },
+        pose() {
+          return {x: Module['_RaycasterPlayerX'](), y: Module['_RaycasterPlayerY'](), angle: Module['_RaycasterPlayerAngle']()};
+        },
+        view3D() { return Module['_RaycasterView3D']() !== 0; },
+      };
+      canvas.focus();
+    },
+    running() { if (state !== 'ended') state = 'running'; },
+    fetchMap,
+    mapPath,
+  };
+  return page;
+})();
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module['arguments'] = [RaycasterPage.mapPath];
+Module['preRun'] = [function() {
+  RaycasterPage.start();
+  RaycasterPage.fetchMap();
+}];
+Module['onRuntimeInitialized'] = function() { RaycasterPage.running(); };
+Module['printErr'] = function(text) { console.warn(text); };
