@@ -80,10 +80,12 @@ describe('frames', () => {
       const { page } = session;
       await page.keyboard.press(' ');
       await settle(page);
-      assert.equal(await page.evaluate(() => window.raycaster.view3D()), false);
-      await assertFrame(page, { ...size, view: 'map' });
+      const view3D = await page.evaluate(() => window.raycaster.view3D());
+      const map = await canvasFrame(page);
       await page.keyboard.press(' ');
       await settle(page);
+      assert.equal(view3D, false);
+      assert.equal(frameDifference(map, await snapshot({ ...size, view: 'map' })), null, 'the map view');
       assert.equal(await page.evaluate(() => window.raycaster.view3D()), true);
       await assertFrame(page, size);
     });
@@ -101,9 +103,15 @@ describe('frames', () => {
       const reached = await hold(session.page, 'ArrowUp', 400);
       ticks = await ticksToPose(ticks, 'U', reached);
       await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
+    });
+
+    it('Space shows the map view of that pose', async () => {
+      assert.ok(ticks, 'needs the walk before');
       await session.page.keyboard.press(' ');
-      await assertFrame(session.page, { ...size, ticks: ticks.join(','), view: 'map' });
+      await settle(session.page);
+      const map = await canvasFrame(session.page);
       await session.page.keyboard.press(' ');
+      assert.equal(frameDifference(map, await snapshot({ ...size, ticks: ticks.join(','), view: 'map' })), null);
     });
 
     it('Enter gives the start frame again', async () => {

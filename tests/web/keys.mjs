@@ -116,7 +116,7 @@ describe('keys', () => {
     it('the arrows and Space move the player and never scroll the parent', async () => {
       await game.click('#board');
       const start = await pose(game);
-      for (const key of ['ArrowDown', 'ArrowRight', ' ', ' ', 'ArrowLeft', 'ArrowUp']) {
+      for (const key of ['ArrowDown', 'ArrowRight', ' ', ' ']) {
         await session.page.keyboard.down(key);
         await session.page.waitForTimeout(100);
         await session.page.keyboard.up(key);

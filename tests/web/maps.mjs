@@ -2,7 +2,8 @@
 // error box for the maps the loader rejects, with the program's end after it.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openPage, settle } from './support/browser.mjs';
+import { openContext, openPage, settle } from './support/browser.mjs';
+import { pageUrl } from './support/paths.mjs';
 import { canvasFrame, crLf, frameDifference, scratchFile, snapshot } from './support/frames.mjs';
 import { serve } from './support/server.mjs';
 
@@ -10,8 +11,17 @@ const size = { width: 401, height: 301 };
 // A room of three wall colours, the player facing up at its green wall.
 const roomText = crLf(['a room', '11111', '1   3', '1 X 3', '12223']);
 const roomFile = scratchFile('room.txt', roomText);
+const closetText = crLf(['a closet', '444', '4X4', '444']);
+const closetFile = scratchFile('closet.txt', closetText);
 const unknownSymbol = crLf(['header', '1111', '1X1a', '1111']);
 const unknownSymbolMessage = "LoadMap_AssignSymbol: Unknown symbol 'a' at 3,1 in untitled";
+
+// Opens the page with ?map=URL, not waiting for a frame: a rejected map gives none.
+async function openWithMap(url) {
+  const session = await openContext({ viewport: size });
+  await session.page.goto(`${pageUrl('raycaster.html')}?map=${encodeURIComponent(url)}`);
+  return session;
+}
 
 async function assertFrame(page, expected) {
   await settle(page);
@@ -78,8 +88,8 @@ describe('maps', () => {
 
     it('dropped on the page', async () => {
       const { page } = session;
-      await pick(page, 'shipped.txt', '');  // all wall: the frame changes for sure
-      await assertFrame(page, { map: scratchFile('empty.txt', '') });
+      await pick(page, 'closet.txt', closetText);
+      await assertFrame(page, { map: closetFile });
       await drop(page, 'room.txt', roomText);
       await assertFrame(page, { map: roomFile });
     });
@@ -101,7 +111,7 @@ describe('maps', () => {
     });
 
     it('a map the loader rejects ends with its message', async () => {
-      const session = await openPage({ viewport: size }, `?map=${encodeURIComponent(server.url('/unknown.txt'))}`);
+      const session = await openWithMap(server.url('/unknown.txt'));
       try {
         const box = await errorBox(session.page);
         assert.deepEqual(box, { title: 'Operation aborted', message: unknownSymbolMessage, focused: 'error-ok' });
@@ -113,7 +123,7 @@ describe('maps', () => {
 
     it('a map the server does not have ends with a message naming it', async () => {
       const url = server.url('/missing.txt');
-      const session = await openPage({ viewport: size }, `?map=${encodeURIComponent(url)}`);
+      const session = await openWithMap(url);
       try {
         const box = await errorBox(session.page);
         assert.equal(box.title, 'Operation aborted');
@@ -137,7 +147,8 @@ describe('maps', () => {
         message: "LoadMap_AssignSymbol: Symbol ' ' at 256,0 lies beyond the grid's last column, 255, in untitled",
         dismiss: 'click' },
       { name: 'a NUL byte', text: crLf(['header', '11\0']),
-        message: "LoadMap_AssignSymbol: Unknown symbol '\0' at 2,0 in untitled", dismiss: 'Return' },
+        // Text in a page cannot show a NUL: the box and the console show the sign for it.
+        message: "LoadMap_AssignSymbol: Unknown symbol '\u2400' at 2,0 in untitled", dismiss: 'Return' },
       { name: 'a byte above 127', text: crLf(['header \xff', '1X\xe9']),
         message: "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled", dismiss: 'click' },
     ];

@@ -5,7 +5,8 @@ import { describe, it } from 'node:test';
 import { openPage, pose, settle } from './support/browser.mjs';
 import { pageUrl } from './support/paths.mjs';
 
-const touchShown = page => page.isVisible('#touch');
+// The controls' box has no size of its own: the buttons are what shows.
+const touchShown = page => page.isVisible('#touch [data-key="ArrowUp"]');
 
 // Holds a touch on the centre of the element for `ms`: a pointerdown, and the
 // pointerup only at the end.
