@@ -1,9 +1,16 @@
-// Every browser test in one process, so that one browser serves them all.
-import { after } from 'node:test';
+// Every browser test in one process under one suite, so that one browser
+// serves them all and is closed after the last.
+import { after, describe } from 'node:test';
 import { closeBrowser } from './support/browser.mjs';
-import './frames.mjs';
-import './keys.mjs';
-import './maps.mjs';
-import './other.mjs';
+import frames from './frames.mjs';
+import keys from './keys.mjs';
+import maps from './maps.mjs';
+import other from './other.mjs';
 
-after(closeBrowser);
+describe('the page in a headless browser', () => {
+  after(closeBrowser);
+  frames();
+  keys();
+  maps();
+  other();
+});

@@ -38,85 +38,87 @@ async function ticksToPose(prefix, key, target) {
     JSON.stringify(target));
 }
 
-describe('frames', () => {
-  describe('the start frame follows the viewport', () => {
-    let session;
-    before(async () => { session = await openPage(); });
-    after(() => session.context.close());
+export default function suites() {
+  describe('frames', () => {
+    describe('the start frame follows the viewport', () => {
+      let session;
+      before(async () => { session = await openPage(); });
+      after(() => session.context.close());
 
-    for (const [width, height] of [[503, 380], [641, 479], [1, 1], [1280, 720], [37, 600], [503, 380]]) {
-      it(`${width}x${height}`, async () => {
-        await session.page.setViewportSize({ width, height });
-        await assertFrame(session.page, { width, height });
+      for (const [width, height] of [[503, 380], [641, 479], [1, 1], [1280, 720], [37, 600], [503, 380]]) {
+        it(`${width}x${height}`, async () => {
+          await session.page.setViewportSize({ width, height });
+          await assertFrame(session.page, { width, height });
+        });
+      }
+    });
+
+    describe('device pixels at a pixel ratio of 2', () => {
+      for (const [width, height] of [[320, 240], [251, 190]]) {
+        it(`${width}x${height} CSS pixels are ${2 * width}x${2 * height} device pixels`, async () => {
+          const { context, page } = await openPage({ viewport: { width, height }, deviceScaleFactor: 2 });
+          try {
+            const size = await page.evaluate(() => {
+              const canvas = document.getElementById('board');
+              return [canvas.width, canvas.height];
+            });
+            assert.deepEqual(size, [2 * width, 2 * height]);
+            await assertFrame(page, { width: 2 * width, height: 2 * height });
+          } finally {
+            await context.close();
+          }
+        });
+      }
+    });
+
+    describe('keys change the frame as on the desktop', () => {
+      let session;
+      before(async () => { session = await openPage({ viewport: { width: 641, height: 479 } }); });
+      after(() => session.context.close());
+      const size = { width: 641, height: 479 };
+
+      it('Space shows the map view with its readout, and back', async () => {
+        const { page } = session;
+        await page.keyboard.press(' ');
+        await settle(page);
+        const view3D = await page.evaluate(() => window.raycaster.view3D());
+        const map = await canvasFrame(page);
+        await page.keyboard.press(' ');
+        await settle(page);
+        assert.equal(view3D, false);
+        assert.equal(frameDifference(map, await snapshot({ ...size, view: 'map' })), null, 'the map view');
+        assert.equal(await page.evaluate(() => window.raycaster.view3D()), true);
+        await assertFrame(page, size);
       });
-    }
-  });
 
-  describe('device pixels at a pixel ratio of 2', () => {
-    for (const [width, height] of [[320, 240], [251, 190]]) {
-      it(`${width}x${height} CSS pixels are ${2 * width}x${2 * height} device pixels`, async () => {
-        const { context, page } = await openPage({ viewport: { width, height }, deviceScaleFactor: 2 });
-        try {
-          const size = await page.evaluate(() => {
-            const canvas = document.getElementById('board');
-            return [canvas.width, canvas.height];
-          });
-          assert.deepEqual(size, [2 * width, 2 * height]);
-          await assertFrame(page, { width: 2 * width, height: 2 * height });
-        } finally {
-          await context.close();
-        }
+      let ticks;
+      it('held Right turns to the pose of as many key ticks', async () => {
+        const reached = await hold(session.page, 'ArrowRight', 400);
+        ticks = await ticksToPose([], 'R', reached);
+        assert.ok(ticks.length >= 5, `only ${ticks.length} ticks in 400 ms`);
+        await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
       });
-    }
-  });
 
-  describe('keys change the frame as on the desktop', () => {
-    let session;
-    before(async () => { session = await openPage({ viewport: { width: 641, height: 479 } }); });
-    after(() => session.context.close());
-    const size = { width: 641, height: 479 };
+      it('held Up then walks on from there', async () => {
+        assert.ok(ticks, 'needs the turn before');
+        const reached = await hold(session.page, 'ArrowUp', 400);
+        ticks = await ticksToPose(ticks, 'U', reached);
+        await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
+      });
 
-    it('Space shows the map view with its readout, and back', async () => {
-      const { page } = session;
-      await page.keyboard.press(' ');
-      await settle(page);
-      const view3D = await page.evaluate(() => window.raycaster.view3D());
-      const map = await canvasFrame(page);
-      await page.keyboard.press(' ');
-      await settle(page);
-      assert.equal(view3D, false);
-      assert.equal(frameDifference(map, await snapshot({ ...size, view: 'map' })), null, 'the map view');
-      assert.equal(await page.evaluate(() => window.raycaster.view3D()), true);
-      await assertFrame(page, size);
-    });
+      it('Space shows the map view of that pose', async () => {
+        assert.ok(ticks, 'needs the walk before');
+        await session.page.keyboard.press(' ');
+        await settle(session.page);
+        const map = await canvasFrame(session.page);
+        await session.page.keyboard.press(' ');
+        assert.equal(frameDifference(map, await snapshot({ ...size, ticks: ticks.join(','), view: 'map' })), null);
+      });
 
-    let ticks;
-    it('held Right turns to the pose of as many key ticks', async () => {
-      const reached = await hold(session.page, 'ArrowRight', 400);
-      ticks = await ticksToPose([], 'R', reached);
-      assert.ok(ticks.length >= 5, `only ${ticks.length} ticks in 400 ms`);
-      await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
-    });
-
-    it('held Up then walks on from there', async () => {
-      assert.ok(ticks, 'needs the turn before');
-      const reached = await hold(session.page, 'ArrowUp', 400);
-      ticks = await ticksToPose(ticks, 'U', reached);
-      await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
-    });
-
-    it('Space shows the map view of that pose', async () => {
-      assert.ok(ticks, 'needs the walk before');
-      await session.page.keyboard.press(' ');
-      await settle(session.page);
-      const map = await canvasFrame(session.page);
-      await session.page.keyboard.press(' ');
-      assert.equal(frameDifference(map, await snapshot({ ...size, ticks: ticks.join(','), view: 'map' })), null);
-    });
-
-    it('Enter gives the start frame again', async () => {
-      await session.page.keyboard.press('Enter');
-      await assertFrame(session.page, size);
+      it('Enter gives the start frame again', async () => {
+        await session.page.keyboard.press('Enter');
+        await assertFrame(session.page, size);
+      });
     });
   });
-});
+}

@@ -69,118 +69,120 @@ async function assertEndsAfter(session, dismiss, message) {
     `console.error shows ${JSON.stringify(message)}: ${JSON.stringify(console)}`);
 }
 
-describe('maps', () => {
-  describe('another map', () => {
-    let session;
-    before(async () => { session = await openPage({ viewport: size }); });
-    after(() => session.context.close());
+export default function suites() {
+  describe('maps', () => {
+    describe('another map', () => {
+      let session;
+      before(async () => { session = await openPage({ viewport: size }); });
+      after(() => session.context.close());
 
-    it('from the file picker, and Enter reloads it rather than the shipped map', async () => {
-      const { page } = session;
-      await pick(page, 'room.txt', roomText);
-      await assertFrame(page, { map: roomFile });
-      await page.keyboard.down('ArrowLeft');
-      await page.waitForTimeout(150);
-      await page.keyboard.up('ArrowLeft');
-      await page.keyboard.press('Enter');
-      await assertFrame(page, { map: roomFile });
+      it('from the file picker, and Enter reloads it rather than the shipped map', async () => {
+        const { page } = session;
+        await pick(page, 'room.txt', roomText);
+        await assertFrame(page, { map: roomFile });
+        await page.keyboard.down('ArrowLeft');
+        await page.waitForTimeout(150);
+        await page.keyboard.up('ArrowLeft');
+        await page.keyboard.press('Enter');
+        await assertFrame(page, { map: roomFile });
+      });
+
+      it('dropped on the page', async () => {
+        const { page } = session;
+        await pick(page, 'closet.txt', closetText);
+        await assertFrame(page, { map: closetFile });
+        await drop(page, 'room.txt', roomText);
+        await assertFrame(page, { map: roomFile });
+      });
     });
 
-    it('dropped on the page', async () => {
-      const { page } = session;
-      await pick(page, 'closet.txt', closetText);
-      await assertFrame(page, { map: closetFile });
-      await drop(page, 'room.txt', roomText);
-      await assertFrame(page, { map: roomFile });
-    });
-  });
+    describe('?map=URL from a web server', () => {
+      let server;
+      before(async () => { server = await serve({ '/room.txt': roomText, '/unknown.txt': unknownSymbol }); });
+      after(() => server.close());
 
-  describe('?map=URL from a web server', () => {
-    let server;
-    before(async () => { server = await serve({ '/room.txt': roomText, '/unknown.txt': unknownSymbol }); });
-    after(() => server.close());
-
-    it('a map the server has', async () => {
-      const session = await openPage({ viewport: size }, `?map=${encodeURIComponent(server.url('/room.txt'))}`);
-      try {
-        await session.page.waitForFunction(() => window.raycaster.pose().x === 2.5 * 255);
-        await assertFrame(session.page, { map: roomFile });
-      } finally {
-        await session.context.close();
-      }
-    });
-
-    it('a map the loader rejects ends with its message', async () => {
-      const session = await openWithMap(server.url('/unknown.txt'));
-      try {
-        const box = await errorBox(session.page);
-        assert.deepEqual(box, { title: 'Operation aborted', message: unknownSymbolMessage, focused: 'error-ok' });
-        await assertEndsAfter(session, 'Return', unknownSymbolMessage);
-      } finally {
-        await session.context.close();
-      }
-    });
-
-    it('a map the server does not have ends with a message naming it', async () => {
-      const url = server.url('/missing.txt');
-      const session = await openWithMap(url);
-      try {
-        const box = await errorBox(session.page);
-        assert.equal(box.title, 'Operation aborted');
-        assert.ok(box.message.includes(url), `the message names the address: ${box.message}`);
-        await assertEndsAfter(session, 'Escape', box.message);
-      } finally {
-        await session.context.close();
-      }
-    });
-  });
-
-  describe('a rejected map shows the error box, and the program ends once it is dismissed', () => {
-    const rows = (count, row) => 'header' + `\r\n${row}`.repeat(count);
-    const cases = [
-      { name: 'an unknown symbol', text: unknownSymbol, message: unknownSymbolMessage, dismiss: 'Return' },
-      { name: 'too many lines', text: rows(256, '1111') + '\r\n',
-        prefix: 'LoadMap: Invalid map, too many lines (max 257): ', dismiss: 'Space' },
-      { name: 'a million line ends', text: rows(1000000, ''),
-        prefix: 'LoadMap: Invalid map, too many lines (max 257): ', dismiss: 'Escape' },
-      { name: 'a row of 100000 blanks', text: 'header\r\n' + ' '.repeat(100000),
-        message: "LoadMap_AssignSymbol: Symbol ' ' at 256,0 lies beyond the grid's last column, 255, in untitled",
-        dismiss: 'click' },
-      { name: 'a NUL byte', text: crLf(['header', '11\0']),
-        // Text in a page cannot show a NUL: the box and the console show the sign for it.
-        message: "LoadMap_AssignSymbol: Unknown symbol '\u2400' at 2,0 in untitled", dismiss: 'Return' },
-      { name: 'a byte above 127', text: crLf(['header \xff', '1X\xe9']),
-        message: "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled", dismiss: 'click' },
-    ];
-    for (const c of cases) {
-      it(`${c.name}, dismissed with ${c.dismiss}`, async () => {
-        const session = await openPage({ viewport: size });
+      it('a map the server has', async () => {
+        const session = await openPage({ viewport: size }, `?map=${encodeURIComponent(server.url('/room.txt'))}`);
         try {
-          await pick(session.page, 'rejected.txt', c.text);
-          const box = await errorBox(session.page);
-          assert.equal(box.title, 'Operation aborted');
-          assert.equal(box.focused, 'error-ok', 'OK has the focus');
-          if (c.message !== undefined) assert.equal(box.message, c.message);
-          else assert.ok(box.message.startsWith(c.prefix), box.message);
-          await assertEndsAfter(session, c.dismiss, box.message);
+          await session.page.waitForFunction(() => window.raycaster.pose().x === 2.5 * 255);
+          await assertFrame(session.page, { map: roomFile });
         } finally {
           await session.context.close();
         }
       });
-    }
 
-    it('the restart button starts the program again', async () => {
-      const session = await openPage({ viewport: size });
-      try {
-        await pick(session.page, 'rejected.txt', unknownSymbol);
-        await errorBox(session.page);
-        await assertEndsAfter(session, 'click', unknownSymbolMessage);
-        await session.page.click('#restart');
-        await session.page.waitForFunction(() => window.raycaster?.state === 'running' && window.raycaster.frames > 1);
-        await assertFrame(session.page, {});
-      } finally {
-        await session.context.close();
+      it('a map the loader rejects ends with its message', async () => {
+        const session = await openWithMap(server.url('/unknown.txt'));
+        try {
+          const box = await errorBox(session.page);
+          assert.deepEqual(box, { title: 'Operation aborted', message: unknownSymbolMessage, focused: 'error-ok' });
+          await assertEndsAfter(session, 'Return', unknownSymbolMessage);
+        } finally {
+          await session.context.close();
+        }
+      });
+
+      it('a map the server does not have ends with a message naming it', async () => {
+        const url = server.url('/missing.txt');
+        const session = await openWithMap(url);
+        try {
+          const box = await errorBox(session.page);
+          assert.equal(box.title, 'Operation aborted');
+          assert.ok(box.message.includes(url), `the message names the address: ${box.message}`);
+          await assertEndsAfter(session, 'Escape', box.message);
+        } finally {
+          await session.context.close();
+        }
+      });
+    });
+
+    describe('a rejected map shows the error box, and the program ends once it is dismissed', () => {
+      const rows = (count, row) => 'header' + `\r\n${row}`.repeat(count);
+      const cases = [
+        { name: 'an unknown symbol', text: unknownSymbol, message: unknownSymbolMessage, dismiss: 'Return' },
+        { name: 'too many lines', text: rows(256, '1111') + '\r\n',
+          prefix: 'LoadMap: Invalid map, too many lines (max 257): ', dismiss: 'Space' },
+        { name: 'a million line ends', text: rows(1000000, ''),
+          prefix: 'LoadMap: Invalid map, too many lines (max 257): ', dismiss: 'Escape' },
+        { name: 'a row of 100000 blanks', text: 'header\r\n' + ' '.repeat(100000),
+          message: "LoadMap_AssignSymbol: Symbol ' ' at 256,0 lies beyond the grid's last column, 255, in untitled",
+          dismiss: 'click' },
+        { name: 'a NUL byte', text: crLf(['header', '11\0']),
+          // Text in a page cannot show a NUL: the box and the console show the sign for it.
+          message: "LoadMap_AssignSymbol: Unknown symbol '\u2400' at 2,0 in untitled", dismiss: 'Return' },
+        { name: 'a byte above 127', text: crLf(['header \xff', '1X\xe9']),
+          message: "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled", dismiss: 'click' },
+      ];
+      for (const c of cases) {
+        it(`${c.name}, dismissed with ${c.dismiss}`, async () => {
+          const session = await openPage({ viewport: size });
+          try {
+            await pick(session.page, 'rejected.txt', c.text);
+            const box = await errorBox(session.page);
+            assert.equal(box.title, 'Operation aborted');
+            assert.equal(box.focused, 'error-ok', 'OK has the focus');
+            if (c.message !== undefined) assert.equal(box.message, c.message);
+            else assert.ok(box.message.startsWith(c.prefix), box.message);
+            await assertEndsAfter(session, c.dismiss, box.message);
+          } finally {
+            await session.context.close();
+          }
+        });
       }
+
+      it('the restart button starts the program again', async () => {
+        const session = await openPage({ viewport: size });
+        try {
+          await pick(session.page, 'rejected.txt', unknownSymbol);
+          await errorBox(session.page);
+          await assertEndsAfter(session, 'click', unknownSymbolMessage);
+          await session.page.click('#restart');
+          await session.page.waitForFunction(() => window.raycaster?.state === 'running' && window.raycaster.frames > 1);
+          await assertFrame(session.page, {});
+        } finally {
+          await session.context.close();
+        }
+      });
     });
   });
-});
+}

@@ -20,52 +20,54 @@ async function holdTouch(page, selector, ms) {
   await cdp.detach();
 }
 
-describe('touch', () => {
-  it('controls show with touch, and a held arrow walks', async () => {
-    const { context, page } = await openPage({ hasTouch: true });
-    try {
-      assert.equal(await touchShown(page), true);
-      const buttons = await page.$$eval('#touch [data-key]', all => all.map(b => b.dataset.key).sort());
-      assert.deepEqual(buttons, [' ', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Enter']);
-      const start = await pose(page);
-      await holdTouch(page, '#touch [data-key="ArrowUp"]', 300);
-      await settle(page);
-      const walked = await pose(page);
-      assert.notDeepEqual(walked, start, 'the held touch arrow walks');
-      await page.waitForTimeout(200);
-      await settle(page);
-      assert.deepEqual(await pose(page), walked, 'and stops when let go');
-    } finally {
-      await context.close();
-    }
+export default function suites() {
+  describe('touch', () => {
+    it('controls show with touch, and a held arrow walks', async () => {
+      const { context, page } = await openPage({ hasTouch: true });
+      try {
+        assert.equal(await touchShown(page), true);
+        const buttons = await page.$$eval('#touch [data-key]', all => all.map(b => b.dataset.key).sort());
+        assert.deepEqual(buttons, [' ', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Enter']);
+        const start = await pose(page);
+        await holdTouch(page, '#touch [data-key="ArrowUp"]', 300);
+        await settle(page);
+        const walked = await pose(page);
+        assert.notDeepEqual(walked, start, 'the held touch arrow walks');
+        await page.waitForTimeout(200);
+        await settle(page);
+        assert.deepEqual(await pose(page), walked, 'and stops when let go');
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('controls never show without touch', async () => {
+      const { context, page } = await openPage();
+      try {
+        assert.equal(await touchShown(page), false);
+        await page.mouse.click(100, 100);
+        await page.keyboard.press('ArrowUp');
+        await settle(page);
+        assert.equal(await touchShown(page), false);
+      } finally {
+        await context.close();
+      }
+    });
   });
 
-  it('controls never show without touch', async () => {
-    const { context, page } = await openPage();
-    try {
-      assert.equal(await touchShown(page), false);
-      await page.mouse.click(100, 100);
-      await page.keyboard.press('ArrowUp');
-      await settle(page);
-      assert.equal(await touchShown(page), false);
-    } finally {
-      await context.close();
-    }
+  describe('network', () => {
+    it('the page opened from disk requests nothing but itself', async () => {
+      const { context, page, requests } = await openPage();
+      try {
+        await page.keyboard.press(' ');
+        await page.setInputFiles('#open-map', { name: 'm.txt', mimeType: 'text/plain', buffer: Buffer.from('x\r\n1X1') });
+        await page.waitForTimeout(500);
+        await settle(page);
+        const others = requests.filter(url => url !== pageUrl('raycaster.html') && !url.startsWith('data:'));
+        assert.deepEqual(others, []);
+      } finally {
+        await context.close();
+      }
+    });
   });
-});
-
-describe('network', () => {
-  it('the page opened from disk requests nothing but itself', async () => {
-    const { context, page, requests } = await openPage();
-    try {
-      await page.keyboard.press(' ');
-      await page.setInputFiles('#open-map', { name: 'm.txt', mimeType: 'text/plain', buffer: Buffer.from('x\r\n1X1') });
-      await page.waitForTimeout(500);
-      await settle(page);
-      const others = requests.filter(url => url !== pageUrl('raycaster.html') && !url.startsWith('data:'));
-      assert.deepEqual(others, []);
-    } finally {
-      await context.close();
-    }
-  });
-});
+}
