@@ -15,3 +15,7 @@ struct ComposedText {
 };
 
 void ComposeText(const GlyphTable& table, std::string_view text, ComposedText& out);
+
+struct Surface;
+// The composed text in white at the surface's text position, as PrintText draws.
+void DrawComposedText(Surface& surface, const ComposedText& text);

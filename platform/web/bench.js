@@ -1,0 +1,20 @@
+// The benchmark page's side: the shipped map for the program, ?n=N
+// repetitions, and the program's result line as window.benchResult.
+var Module = typeof Module !== 'undefined' ? Module : {};
+(function() {
+  const repetitions = new URLSearchParams(location.search).get('n');
+  Module['arguments'] = ['/maps/map1.txt'].concat(repetitions ? [repetitions] : []);
+  Module['preRun'] = [function() {
+    const hex = RaycasterShippedMap;
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    FS.mkdir('/maps');
+    FS.writeFile('/maps/map1.txt', bytes);
+  }];
+  Module['print'] = function(line) {
+    const prefix = 'benchResult ';
+    if (!line.startsWith(prefix)) return console.log(line);
+    window.benchResult = JSON.parse(line.slice(prefix.length));
+    document.getElementById('result').textContent = JSON.stringify(window.benchResult, null, 2);
+  };
+})();

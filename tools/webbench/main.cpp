@@ -1,0 +1,120 @@
+// The benchmark page's program: first-person frames of the start view drawn
+// into a plain surface at three sizes, without the canvas, and the median
+// time per frame of each as one line of JSON on standard output. Before it,
+// the chosen kernels are checked against the reference on a few views.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/FrmMain.h"
+#include "platform/Headless.h"
+#include "render/Kernels.h"
+#include "render/View3D.h"
+#include "world/World.h"
+
+namespace {
+
+struct Size {
+  int width;
+  int height;
+};
+constexpr Size kSizes[] = {{503, 380}, {1920, 1080}, {3840, 2160}};
+
+// The browser's clock is coarse (a tenth of a millisecond in a page that is
+// not isolated): each repetition times enough frames to take this long.
+constexpr double kBatchMicroseconds = 20000;
+
+double Now() {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double MedianFrame(Surface& surface, const ViewKernels& kernels, int repetitions) {
+  FirstPersonFrame frame;
+  DrawView3D(surface, frame, kernels);
+  int batch = 1;
+  for (double start = Now(); Now() - start < kBatchMicroseconds / 4; ++batch) DrawView3D(surface, frame, kernels);
+  batch = std::max(1, batch * 4);
+  std::vector<double> perFrame;
+  for (int r = 0; r < repetitions; ++r) {
+    const double start = Now();
+    for (int i = 0; i < batch; ++i) DrawView3D(surface, frame, kernels);
+    perFrame.push_back((Now() - start) / batch);
+  }
+  std::sort(perFrame.begin(), perFrame.end());
+  const std::size_t n = perFrame.size();
+  return n % 2 ? perFrame[n / 2] : (perFrame[n / 2 - 1] + perFrame[n / 2]) / 2;
+}
+
+struct Pose {
+  double x, y, angle;
+};
+
+// The start, a turn of it, the green hall, the grid's corner and outside it.
+bool ChosenDrawsTheReference(FrmMain& form, std::string& where) {
+  const Pose start{PlayerX, PlayerY, PlayerAngle};
+  const Pose poses[] = {start, {start.x, start.y, start.angle + 0.3}, {2200, 1000, 6.0}, {1, 1, 0.7}, {-900, 4000, 2.0}};
+  bool same = true;
+  for (const Size size : {Size{503, 380}, Size{1920, 1080}, Size{37, 29}}) {
+    Surface reference, chosen;
+    for (Surface* s : {&reference, &chosen}) {
+      SetSurfaceWidth(*s, static_cast<float>(size.width));
+      SetSurfaceHeight(*s, static_cast<float>(size.height));
+    }
+    FirstPersonFrame referenceFrame, chosenFrame;
+    for (const Pose& pose : poses) {
+      PlayerX = pose.x;
+      PlayerY = pose.y;
+      PlayerAngle = pose.angle;
+      DrawView3D(reference, referenceFrame, ReferenceKernels());
+      DrawView3D(chosen, chosenFrame, ChosenKernels());
+      if (reference.pixels != chosen.pixels) {
+        same = false;
+        where += (where.empty() ? "" : ", ") + std::to_string(size.width) + "x" + std::to_string(size.height) + " at " +
+                 std::to_string(pose.x) + "," + std::to_string(pose.y) + "," + std::to_string(pose.angle);
+      }
+    }
+  }
+  form.ResetChar();
+  return same;
+}
+
+std::string Sizes(const std::vector<double>& values) {
+  std::string out = "{";
+  char item[64];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::snprintf(item, sizeof item, "%s\"%dx%d\": %.1f", i ? ", " : "", kSizes[i].width, kSizes[i].height, values[i]);
+    out += item;
+  }
+  return out + "}";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+  HeadlessWindow window(kSizes[0].width, kSizes[0].height);
+  FrmMain form(window, argv[1], true);
+  form.Resize();
+  form.ResetChar();
+  std::string where;
+  const bool same = ChosenDrawsTheReference(form, where);
+  std::vector<double> chosen, reference;
+  for (const Size size : kSizes) {
+    Surface surface;
+    SetSurfaceWidth(surface, static_cast<float>(size.width));
+    SetSurfaceHeight(surface, static_cast<float>(size.height));
+    chosen.push_back(MedianFrame(surface, ChosenKernels(), repetitions));
+    reference.push_back(MedianFrame(surface, ReferenceKernels(), repetitions));
+  }
+  std::printf(
+      "benchResult {\"view\": \"FirstPerson/start\", \"kernels\": \"%s\", \"kernelsMatchReference\": %s, "
+      "\"mismatches\": \"%s\", \"repetitions\": %d, \"medianMicroseconds\": %s, "
+      "\"referenceMedianMicroseconds\": %s}\n",
+      ChosenKernels().name, same ? "true" : "false", where.c_str(), repetitions, Sizes(chosen).c_str(),
+      Sizes(reference).c_str());
+  std::fflush(stdout);
+}
