@@ -38,19 +38,10 @@ async function nativeMedians() {
   return medians;
 }
 
-// The benchmark page's medians by size, from whichever shape it reports:
-// { "WxH": us } or { "WxH": { median_us } } or [{ width, height, median_us }].
+// The benchmark page's medians by size, of its chosen kernels and of the
+// reference: { medianMicroseconds: { WxH: us }, referenceMedianMicroseconds }.
 function webMedians(result) {
-  const medians = {};
-  const number = value => (typeof value === 'number' ? value
-    : value?.median_us ?? value?.medianUs ?? value?.median ?? value?.us);
-  const entries = Array.isArray(result) ? result : result.sizes ?? result.results ?? result;
-  for (const [key, value] of Object.entries(entries)) {
-    const size = /^\d+x\d+$/.test(key) ? key
-      : value?.size ?? (value?.width ? `${value.width}x${value.height}` : undefined);
-    if (size && number(value) !== undefined) medians[size] = number(value);
-  }
-  return medians;
+  return { chosen: result.medianMicroseconds ?? {}, reference: result.referenceMedianMicroseconds ?? {} };
 }
 
 async function benchPage() {
@@ -136,15 +127,19 @@ await browser();
 // One after the other, so that neither slows the other down.
 const native = await nativeMedians();
 const webResult = await benchPage().catch(error => ({ error }));
-const web = webResult.error ? {} : webMedians(webResult);
+const web = webResult.error ? { chosen: {}, reference: {} } : webMedians(webResult);
 if (webResult.error) console.log(`benchmark page: ${webResult.error.message}`);
 else console.log(`benchmark page: ${JSON.stringify(webResult)}`);
-console.log('\nfirst-person start view, median per frame (web / native at the same size)');
-console.log(['size', 'web', 'native best', 'ratio', 'native sse2', 'ratio', 'native reference', 'ratio'].join(' | '));
+const level = webResult.kernels ?? 'chosen';
+console.log('\nfirst-person start view, median per frame, web / native at the same size');
+console.log(['size', `web ${level}`, `native ${level}`, 'ratio', 'native best', 'ratio', 'web reference',
+  'native reference', 'ratio'].join(' | '));
 for (const size of kSizes) {
-  console.log([size, format(web[size]), format(native.best?.[size]), ratio(web[size], native.best?.[size]),
-    format(native.sse2?.[size]), ratio(web[size], native.sse2?.[size]),
-    format(native.reference?.[size]), ratio(web[size], native.reference?.[size])].join(' | '));
+  const same = native[level === 'reference' ? 'reference' : level]?.[size] ?? native.best?.[size];
+  console.log([size, format(web.chosen[size]), format(same), ratio(web.chosen[size], same),
+    format(native.best?.[size]), ratio(web.chosen[size], native.best?.[size]),
+    format(web.reference[size]), format(native.reference?.[size]),
+    ratio(web.reference[size], native.reference?.[size])].join(' | '));
 }
 const real = await realPage();
 console.log(`\nthe page at a 1920x1080 viewport (canvas ${real.canvas}), ArrowRight held for ${options.seconds} s:`);
