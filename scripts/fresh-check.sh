@@ -145,6 +145,7 @@ window_appears() {
 }
 
 summary="no summary line"
+browser_summary="no counts"
 
 check_test_sh() {
   local log=$work/test.log status
@@ -153,6 +154,9 @@ check_test_sh() {
   status=$?
   summary=$(grep -E '^summary: ' "$log" | tail -n1)
   summary=${summary:-no summary line}
+  # The browser stage's own counts, to show that Debian's node, npm and chromium served it.
+  browser_summary=$(grep -E '^(ℹ|#) (pass|fail) [0-9]+$' "$log" | tail -n2 | sed -E 's/^(ℹ|#) //' | paste -sd, -)
+  browser_summary=${browser_summary:-no counts}
   return "$status"
 }
 
@@ -209,6 +213,7 @@ done
 
 echo
 echo "fresh-check: $summary"
+echo "fresh-check: browser tests: $browser_summary"
 echo "fresh-check: ./run.sh window \"$caption\": $([ "${outcome[check_run_sh]}" = passed ] && echo appeared || echo did not appear)"
 for check in "${checks[@]}"; do echo "fresh-check: $check ${outcome[$check]}"; done
 exit $failed
