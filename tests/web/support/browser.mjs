@@ -8,14 +8,15 @@ import { pageUrl } from './paths.mjs';
 const kFlags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
-// RAYCASTER_CHROMIUM, else the first of Debian's two builds found on PATH.
+// RAYCASTER_CHROMIUM, else the first of Debian's two builds found on PATH (the
+// full browser first: the tests were made with its headless mode).
 export function findChromium() {
   const named = process.env.RAYCASTER_CHROMIUM;
   if (named) {
     if (!existsSync(named)) throw new Error(`RAYCASTER_CHROMIUM=${named} does not exist`);
     return named;
   }
-  for (const name of ['chromium-headless-shell', 'chromium']) {
+  for (const name of ['chromium', 'chromium-headless-shell']) {
     try {
       return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
     } catch {
@@ -27,10 +28,12 @@ export function findChromium() {
 
 let launched;
 
-// Playwright gives the browser a new user data folder of its own and passes
-// --no-sandbox itself, which a root user needs.
+// Playwright gives the browser a new user data folder of its own, and passes
+// --no-sandbox unless asked for the sandbox, which root cannot have.
 export function browser() {
-  launched ??= chromium.launch({ executablePath: findChromium(), headless: true, args: kFlags });
+  launched ??= chromium.launch({
+    executablePath: findChromium(), headless: true, args: kFlags, chromiumSandbox: process.getuid?.() !== 0,
+  });
   return launched;
 }
 
