@@ -49,6 +49,13 @@ export default function suites() {
         it(`${width}x${height}`, async () => {
           await session.page.setViewportSize({ width, height });
           await assertFrame(session.page, { width, height });
+          const layout = await session.page.evaluate(() => {
+            const box = document.getElementById('board').getBoundingClientRect();
+            const root = document.documentElement;
+            return { box: [box.left, box.top, box.width, box.height], scrolls: [root.scrollWidth, root.scrollHeight] };
+          });
+          assert.deepEqual(layout, { box: [0, 0, width, height], scrolls: [width, height] },
+            'the canvas covers the viewport exactly, and nothing scrolls');
         });
       }
     });

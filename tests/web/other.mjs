@@ -55,6 +55,30 @@ export default function suites() {
     });
   });
 
+  describe('the page', () => {
+    // document.title collapses runs of blanks by HTML's rule; the title element keeps them.
+    it('keeps both blanks of the caption in its title', async () => {
+      const { context, page } = await openPage();
+      try {
+        assert.equal(await page.textContent('head > title'), "Tolvar's  raycaster");
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('F11 takes it to the full screen and back', async () => {
+      const { context, page } = await openPage();
+      try {
+        await page.keyboard.press('F11');
+        await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+        await page.keyboard.press('F11');
+        await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+      } finally {
+        await context.close();
+      }
+    });
+  });
+
   describe('network', () => {
     it('the page opened from disk requests nothing but itself', async () => {
       const { context, page, requests } = await openPage();
