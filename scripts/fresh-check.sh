@@ -59,7 +59,7 @@ mount_in_root() {
 
 # Commands in the root run as its root user, with a clean environment.
 root_env=(/usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-  LANG=C.UTF-8 TERM=dumb)
+  LANG=C.UTF-8 TERM=dumb NODE_EXTRA_CA_CERTS=/etc/ssl/host-certificates.crt)
 in_root() { chroot "$root" "${root_env[@]}" "$@"; }
 
 # The machine's own apt sources, so that the root is made from the same mirror.
@@ -84,6 +84,9 @@ make_root() {
   mmdebstrap --variant=apt --include="git,sudo,ca-certificates${1:+,$1}" bookworm "$root" "${mirrors[@]}" ||
     die "mmdebstrap failed"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # npm in the root trusts what the host trusts, such as a proxy's own authority.
+  cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-certificates.crt" 2>/dev/null ||
+    cp "$root/etc/ssl/certs/ca-certificates.crt" "$root/etc/ssl/host-certificates.crt"
   mount_in_root /proc --bind /proc
   mount_in_root /sys --bind /sys
   mount_in_root /dev --bind /dev
