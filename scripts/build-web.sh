@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Builds the page build-web/raycaster.html (and the benchmark page beside it)
-# with Debian's emscripten: one file that holds the program and its map.
+# Builds the page build-web/raycaster.html and the benchmark page
+# build-web/raycaster-bench.html with Debian's emscripten: each one file that
+# holds the program and the shipped map.
+#   scripts/build-web.sh          the pages
+#   scripts/build-web.sh --test   and the drawing tests built for WebAssembly, run by node
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tests=OFF
+[ "${1:-}" = --test ] && tests=ON
 scripts/install-deps.sh
 # emcc's own scripts need Debian's node modules, which a node from elsewhere
 # does not look for.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
-cmake --build build-web -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
-ls -l build-web/raycaster.html
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_WEB_TESTS=$tests
+jobs=$(nproc)
+cmake --build build-web -j "$(( jobs < 8 ? jobs : 8 ))"
+ls -l build-web/raycaster.html build-web/raycaster-bench.html
+if [ $tests = ON ]; then
+  ctest --test-dir build-web --output-on-failure
+fi

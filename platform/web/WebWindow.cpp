@@ -44,7 +44,7 @@ EM_JS(void, WebWaitForFrame, (), {
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(20);
-constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr Colour kOpaque = 0xFF000000u;
 
 }  // namespace
 
@@ -65,23 +65,23 @@ void WebWindow::PumpEvents() {
   WebWaitForFrame();
   FollowCanvasSize();
   DeliverEvents();
+  // Frames come every 16.7 ms at 60 Hz, so a tick falls due in the midst of
+  // one: the next is due 20 ms after this one was, not after this frame, or
+  // the keys would tick only every other frame. After a long pause (a hidden
+  // page draws no frames) the count starts again from now.
   const auto now = std::chrono::steady_clock::now();
   if (now - lastTick_ >= kTickInterval) {
-    lastTick_ = now;
+    lastTick_ = now - lastTick_ >= 2 * kTickInterval ? now : lastTick_ + kTickInterval;
     events_->Timer();
   }
 }
 
-// Colour is red in the low byte, as the canvas's bytes are; only the alpha
-// byte must be made opaque on the way.
+// Colour is red in the low byte, as the canvas's bytes are: only the alpha
+// byte must be made opaque, in place, since every frame is drawn anew.
 void WebWindow::Present() {
   if (!drawn_ || surface_->width <= 0 || surface_->height <= 0) return;
-  const std::size_t count = surface_->pixels.size();
-  shown_.resize(count);
-  const std::uint32_t* from = surface_->pixels.data();
-  std::uint32_t* to = shown_.data();
-  for (std::size_t i = 0; i < count; ++i) to[i] = from[i] | kOpaque;
-  WebPutFrame(to, surface_->width, surface_->height);
+  for (Colour& pixel : surface_->pixels) pixel |= kOpaque;
+  WebPutFrame(surface_->pixels.data(), surface_->width, surface_->height);
 }
 
 void WebWindow::FollowCanvasSize() {

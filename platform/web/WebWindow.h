@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/Program.h"
 #include "platform/Window.h"
@@ -34,6 +33,5 @@ class WebWindow : public Window, public ProgramBackend {
   int width_ = 0;
   int height_ = 0;
   bool drawn_ = false;  // the surface holds a frame: not before the first pump
-  std::vector<std::uint32_t> shown_;  // the surface with its alpha set, as the canvas takes it
   std::chrono::steady_clock::time_point lastTick_ = std::chrono::steady_clock::now();
 };

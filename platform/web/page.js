@@ -23,6 +23,20 @@ var RaycasterPage = (function() {
 
   function element(id) { return document.getElementById(id); }
 
+  let started = false;
+  function expose() {
+    if (window.raycaster) return;
+    window.raycaster = {
+      get frames() { return frames; },
+      get state() { return state; },
+      pose() {
+        if (!started) return null;
+        return {x: Module['_RaycasterPlayerX'](), y: Module['_RaycasterPlayerY'](), angle: Module['_RaycasterPlayerAngle']()};
+      },
+      view3D() { return started && Module['_RaycasterView3D']() !== 0; },
+    };
+  }
+
   function measure() {
     const ratio = window.devicePixelRatio || 1;
     const box = canvas.getBoundingClientRect();
@@ -46,6 +60,8 @@ var RaycasterPage = (function() {
       keyboardUsed = true;
       showTouch(false);
     }
+    // With a modifier a key is the browser's (Alt+Left goes back, for one).
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
     const virtualKey = kVirtualKeys[e.key];
     if (virtualKey) {
       held.add(virtualKey);
@@ -57,7 +73,6 @@ var RaycasterPage = (function() {
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (e.key === ' ') e.preventDefault();
     if (kCodes[e.key] !== undefined) typed.push(kCodes[e.key]);
     else if ([...e.key].length === 1) typeText(e.key);
@@ -104,7 +119,13 @@ var RaycasterPage = (function() {
 
   function setUpMaps() {
     const input = element('open-map');
-    element('open-button').addEventListener('click', () => input.click());
+    // The button never keeps the focus, or Space would press it as well.
+    const button = element('open-button');
+    button.addEventListener('pointerdown', (e) => e.preventDefault());
+    button.addEventListener('click', () => {
+      input.click();
+      page.focusCanvas();
+    });
     input.addEventListener('change', () => {
       loadFile(input.files[0]);
       input.value = '';
@@ -139,7 +160,6 @@ var RaycasterPage = (function() {
 
   // Before the program runs, or beside it: the box, then the end.
   function fail(message) {
-    console.error(message);
     page.showErrorBox(message, 'Operation aborted');
     page.endProgram(1);
   }
@@ -166,7 +186,8 @@ var RaycasterPage = (function() {
       FS.writeFile(mapPath, new Uint8Array(bytes));
       removeRunDependency('map');
     }).catch((error) => {
-      fail('LoadMap: Cannot fetch the map from ' + url + ' (' + (error.message || error) + ')');
+      const fromDisk = location.protocol === 'file:' ? '; a page opened from a file cannot fetch, a web server must serve it' : '';
+      fail('LoadMap: Cannot fetch the map from ' + url + ' (' + (error.message || error) + fromDisk + ')');
     });
   }
 
@@ -186,7 +207,8 @@ var RaycasterPage = (function() {
     },
     nextKey() { return typed.length ? typed.shift() : -1; },
     keyHeld(virtualKey) { return held.has(virtualKey); },
-    focusCanvas() { if (canvas) canvas.focus(); },
+    // Inside another page's frame, only a click takes the focus from that page.
+    focusCanvas() { if (canvas && (window.top === window || document.hasFocus())) canvas.focus(); },
     showErrorBox(message, title) {
       console.error(message);
       element('error-title').textContent = title;
@@ -197,6 +219,7 @@ var RaycasterPage = (function() {
     },
     endProgram(status) {
       state = 'ended';
+      expose();
       page.status = status;
       letGo();
       if (!element('error-box').open) showEnded();
@@ -219,17 +242,14 @@ var RaycasterPage = (function() {
       setUpTouch();
       setUpMaps();
       setUpErrorBox();
-      window.raycaster = {
-        get frames() { return frames; },
-        get state() { return state; },
-        pose() {
-          return {x: Module['_RaycasterPlayerX'](), y: Module['_RaycasterPlayerY'](), angle: Module['_RaycasterPlayerAngle']()};
-        },
-        view3D() { return Module['_RaycasterView3D']() !== 0; },
-      };
-      canvas.focus();
+      page.focusCanvas();
     },
-    running() { if (state !== 'ended') state = 'running'; },
+    // Once the program runs, or has ended before it could.
+    running() {
+      if (state !== 'ended') state = 'running';
+      started = true;
+      expose();
+    },
     fetchMap,
     mapPath,
   };

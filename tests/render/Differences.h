@@ -7,7 +7,7 @@
 #include "render/RayMarch.h"
 #include "render/View3D.h"
 
-inline bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+inline bool Same(double a, double b) { return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b); }
 
 // Empty when equal; otherwise the first field that differs.
 inline std::string Difference(const MarchResult& got, const MarchResult& want) {
