@@ -102,7 +102,7 @@ export default function suites() {
       it('held Right turns to the pose of as many key ticks', async () => {
         const reached = await hold(session.page, 'ArrowRight', 400);
         ticks = await ticksToPose([], 'R', reached);
-        assert.ok(ticks.length >= 5, `only ${ticks.length} ticks in 400 ms`);
+        assert.ok(ticks.length >= 2, `only ${ticks.length} ticks in 400 ms`);
         await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
       });
 

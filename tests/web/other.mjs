@@ -1,9 +1,11 @@
 // The touch controls, shown only where there is touch, and the page opened
 // from disk asking for nothing over the network.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, it } from 'node:test';
-import { openPage, pose, settle } from './support/browser.mjs';
-import { pageUrl } from './support/paths.mjs';
+import { openContext, openPage, pose, settle, waitForFrames } from './support/browser.mjs';
+import { pageUrl, webBuild } from './support/paths.mjs';
+import { serve } from './support/server.mjs';
 
 // The controls' box has no size of its own: the buttons are what shows.
 const touchShown = page => page.isVisible('#touch [data-key="ArrowUp"]');
@@ -91,6 +93,21 @@ export default function suites() {
         assert.deepEqual(others, []);
       } finally {
         await context.close();
+      }
+    });
+
+    it('the page from a web server asks it for nothing but the page', async () => {
+      const server = await serve({ '/raycaster.html': readFileSync(`${webBuild}/raycaster.html`) });
+      const { context, page } = await openContext();
+      try {
+        await page.goto(server.url('/raycaster.html'));
+        await waitForFrames(page, 1);
+        await page.waitForTimeout(500);
+        await settle(page);
+        assert.deepEqual(server.requested, ['/raycaster.html']);
+      } finally {
+        await context.close();
+        await server.close();
       }
     });
   });
