@@ -60,17 +60,18 @@ export default function suites() {
       }
     });
 
-    describe('device pixels at a pixel ratio of 2', () => {
-      for (const [width, height] of [[320, 240], [251, 190]]) {
-        it(`${width}x${height} CSS pixels are ${2 * width}x${2 * height} device pixels`, async () => {
-          const { context, page } = await openPage({ viewport: { width, height }, deviceScaleFactor: 2 });
+    describe('device pixels: CSS pixels times the pixel ratio, rounded', () => {
+      for (const [width, height, ratio] of [[320, 240, 2], [251, 190, 2], [503, 380, 1.5], [641, 479, 1.25]]) {
+        const device = [Math.round(width * ratio), Math.round(height * ratio)];
+        it(`${width}x${height} CSS pixels at ${ratio} are ${device.join('x')} device pixels`, async () => {
+          const { context, page } = await openPage({ viewport: { width, height }, deviceScaleFactor: ratio });
           try {
             const size = await page.evaluate(() => {
               const canvas = document.getElementById('board');
               return [canvas.width, canvas.height];
             });
-            assert.deepEqual(size, [2 * width, 2 * height]);
-            await assertFrame(page, { width: 2 * width, height: 2 * height });
+            assert.deepEqual(size, device);
+            await assertFrame(page, { width: device[0], height: device[1] });
           } finally {
             await context.close();
           }

@@ -24,7 +24,7 @@ async function holdTouch(page, selector, ms) {
 
 export default function suites() {
   describe('touch', () => {
-    it('controls show with touch, and a held arrow walks', async () => {
+    it('controls show with touch, a held arrow walks, and a key hides them', async () => {
       const { context, page } = await openPage({ hasTouch: true });
       try {
         assert.equal(await touchShown(page), true);
@@ -38,6 +38,8 @@ export default function suites() {
         await page.waitForTimeout(200);
         await settle(page);
         assert.deepEqual(await pose(page), walked, 'and stops when let go');
+        await page.keyboard.press('ArrowLeft');
+        assert.equal(await touchShown(page), false, 'a keyboard in use hides them');
       } finally {
         await context.close();
       }
