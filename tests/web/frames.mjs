@@ -79,6 +79,28 @@ export default function suites() {
       }
     });
 
+    // As when the window moves to a screen of another pixel ratio, or is zoomed.
+    describe('the canvas follows a change of the pixel ratio', () => {
+      const changes = [
+        { name: 'alone', width: 503, height: 380, ratio: 2 },
+        { name: 'with the CSS size, as a zoom does', width: 402, height: 304, ratio: 1.25 },
+      ];
+      for (const { name, width, height, ratio } of changes) {
+        it(name, async () => {
+          const { context, page } = await openPage({ viewport: { width: 503, height: 380 } });
+          try {
+            const cdp = await context.newCDPSession(page);
+            const metrics = { width, height, deviceScaleFactor: ratio, mobile: false };
+            await cdp.send('Emulation.setDeviceMetricsOverride', metrics);
+            await page.waitForFunction(r => window.devicePixelRatio === r, ratio);
+            await assertFrame(page, { width: Math.round(width * ratio), height: Math.round(height * ratio) });
+          } finally {
+            await context.close();
+          }
+        });
+      }
+    });
+
     describe('keys change the frame as on the desktop', () => {
       let session;
       before(async () => { session = await openPage({ viewport: { width: 641, height: 479 } }); });
