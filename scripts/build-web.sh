@@ -16,6 +16,12 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_WEB_TESTS
 jobs=$(nproc)
 cmake --build build-web -j "$(( jobs < 8 ? jobs : 8 ))"
 ls -l build-web/raycaster.html build-web/raycaster-bench.html
+# The page is one download: it must stay small.
+size=$(stat -c %s build-web/raycaster.html)
+if [ "$size" -gt $((2 * 1024 * 1024)) ]; then
+  echo "build-web/raycaster.html is $size bytes, more than 2 MB" >&2
+  exit 1
+fi
 if [ $tests = ON ]; then
   ctest --test-dir build-web --output-on-failure
 fi

@@ -27,7 +27,8 @@ EM_JS(void, WebEndProgram, (int status), {
 });
 // The one function the program waits in: the stack from main down to here is
 // saved, the browser runs until its next animation frame, and the stack comes
-// back. A program that ended meanwhile leaves its exception with the frame.
+// back. A program that ended meanwhile leaves its exception with the frame;
+// any other failure (a trap, a canvas the browser refuses) ends it with the box.
 EM_JS(void, WebWaitForFrame, (), {
   Asyncify.handleSleep(function(wakeUp) {
     requestAnimationFrame(function() {
@@ -35,7 +36,9 @@ EM_JS(void, WebWaitForFrame, (), {
       try {
         wakeUp();
       } catch (e) {
-        if (e !== 'unwind' && !(e instanceof ExitStatus)) throw e;
+        if (e === 'unwind' || e instanceof ExitStatus) return;
+        RaycasterPage.showErrorBox('The program failed: ' + e, 'Operation aborted');
+        RaycasterPage.endProgram(1);
       }
     });
   });

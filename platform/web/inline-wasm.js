@@ -6,7 +6,10 @@ Module['instantiateWasm'] = function(imports, receiveInstance) {
   WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function(result) {
     receiveInstance(result.instance, result.module);
   }, function(error) {
-    console.error('cannot start the program: ' + error);
+    const message = 'This browser cannot run the program (' + error + ')';
+    if (typeof RaycasterPage === 'undefined') return console.error(message);
+    RaycasterPage.showErrorBox(message, 'Operation aborted');
+    RaycasterPage.endProgram(1);
   });
   return {};
 };
