@@ -78,7 +78,7 @@ export default function suites() {
         ['ArrowLeft', true], ['ArrowRight', true], ['ArrowUp', true], ['ArrowDown', true], ['Space', true],
         ['F5', false], ['Control+r', false], ['Control+w', false], ['Control+t', false], ['F12', false],
         ['Control+Shift+I', false], ['Control+=', false], ['Control+-', false], ['Control+0', false],
-        ['PageDown', false], ['a', false],
+        ['PageDown', false], ['a', false], ['Alt+ArrowLeft', false], ['Alt+ArrowRight', false],
       ];
       for (const [keys, prevented] of cases) {
         it(`${keys} ${prevented ? 'is kept from the browser' : 'reaches the browser'}`, async () => {
