@@ -122,18 +122,24 @@ export default function suites() {
         }
       });
 
-      it('a map the server does not have ends with a message naming it', async () => {
-        const url = server.url('/missing.txt');
-        const session = await openWithMap(url);
-        try {
-          const box = await errorBox(session.page);
-          assert.equal(box.title, 'Operation aborted');
-          assert.ok(box.message.includes(url), `the message names the address: ${box.message}`);
-          await assertEndsAfter(session, 'Escape', box.message);
-        } finally {
-          await session.context.close();
-        }
-      });
+      const failures = {
+        'a map the server does not have': () => server.url('/missing.txt'),
+        'a server that is not there': () => server.url('/room.txt').replace(/:\d+\//, ':1/'),
+      };
+      for (const [name, address] of Object.entries(failures)) {
+        it(`${name} ends with a message naming the address`, async () => {
+          const url = address();
+          const session = await openWithMap(url);
+          try {
+            const box = await errorBox(session.page);
+            assert.equal(box.title, 'Operation aborted');
+            assert.ok(box.message.includes(url), `the message names the address: ${box.message}`);
+            await assertEndsAfter(session, 'Escape', box.message);
+          } finally {
+            await session.context.close();
+          }
+        });
+      }
     });
 
     describe('a rejected map shows the error box, and the program ends once it is dismissed', () => {
