@@ -12,13 +12,21 @@ async function assertFrame(page, expected) {
   assert.equal(difference, null, `frame ${JSON.stringify(expected)}`);
 }
 
-// Holds `key` down for about `ms` and gives the pose once it has settled.
+// Holds `key` down for about `ms` and gives the pose once it has settled,
+// with the time the key was down at most (ms, as this side saw it).
 async function hold(page, key, ms) {
+  const start = performance.now();
   await page.keyboard.down(key);
   await page.waitForTimeout(ms);
   await page.keyboard.up(key);
+  const held = performance.now() - start;
   await settle(page);
-  return pose(page);
+  return { reached: await pose(page), held };
+}
+
+// The key timer ticks every 20 ms of real time: never more often.
+function assertTickRate(count, held) {
+  assert.ok(count <= Math.ceil(held / 20) + 1, `${count} ticks while the key was down for ${held.toFixed(0)} ms`);
 }
 
 // The ticks list that takes the snapshot tool from `prefix` to the pose the
@@ -123,16 +131,19 @@ export default function suites() {
 
       let ticks;
       it('held Right turns to the pose of as many key ticks', async () => {
-        const reached = await hold(session.page, 'ArrowRight', 400);
+        const { reached, held } = await hold(session.page, 'ArrowRight', 400);
         ticks = await ticksToPose([], 'R', reached);
         assert.ok(ticks.length >= 2, `only ${ticks.length} ticks in 400 ms`);
+        assertTickRate(ticks.length, held);
         await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
       });
 
       it('held Up then walks on from there', async () => {
         assert.ok(ticks, 'needs the turn before');
-        const reached = await hold(session.page, 'ArrowUp', 400);
+        const turned = ticks.length;
+        const { reached, held } = await hold(session.page, 'ArrowUp', 400);
         ticks = await ticksToPose(ticks, 'U', reached);
+        assertTickRate(ticks.length - turned, held);
         await assertFrame(session.page, { ...size, ticks: ticks.join(',') });
       });
 
