@@ -84,6 +84,29 @@ stage() {
 
 stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
+# The page built for the browser, with the drawing tests built for WebAssembly
+# and run by node; then the page's tests in a headless Chromium, against the
+# snapshot tool's frames of the build above, counted from node's test runner.
+rm -f build-web/raycaster.html build-web/raycaster-bench.html
+stage "web build and its drawing tests" scripts/build-web.sh --test
+echo "== browser tests"
+if [ -s build-web/raycaster.html ]; then
+  browser_log=$(mktemp)
+  timeout 900 tests/web/run.sh 2>&1 | tee "$browser_log"
+  browser_passed=$(grep -E '^(ℹ|#) pass [0-9]+$' "$browser_log" | tail -n1 | grep -Eo '[0-9]+$')
+  browser_failed=$(grep -E '^(ℹ|#) fail [0-9]+$' "$browser_log" | tail -n1 | grep -Eo '[0-9]+$')
+  if [ -n "$browser_passed" ] && [ -n "$browser_failed" ]; then
+    passed=$((passed + browser_passed))
+    failed=$((failed + browser_failed))
+  else
+    echo "test.sh: the browser tests reported no counts"
+    failed=$((failed + 1))
+  fi
+else
+  echo "test.sh: no page was built, so the browser tests did not run"
+  failed=$((failed + 1))
+fi
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the soak and the benchmarks. SDL draws through its own software path
 # here: the GL driver it would load leaks at exit from code that is unloaded by

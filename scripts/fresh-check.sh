@@ -61,7 +61,7 @@ mount_in_root() {
 
 # Commands in the root run as its root user, with a clean environment.
 root_env=(/usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-  LANG=C.UTF-8 TERM=dumb)
+  LANG=C.UTF-8 TERM=dumb NODE_EXTRA_CA_CERTS=/etc/ssl/host-certificates.crt)
 in_root() { chroot "$root" "${root_env[@]}" "$@"; }
 
 # The machine's own apt sources, so that the root is made from the same mirror.
@@ -86,6 +86,9 @@ make_root() {
   mmdebstrap --variant=apt --include="git,sudo,ca-certificates${1:+,$1}" bookworm "$root" "${mirrors[@]}" ||
     die "mmdebstrap failed"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # npm in the root trusts what the host trusts, such as a proxy's own authority.
+  cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-certificates.crt" 2>/dev/null ||
+    cp "$root/etc/ssl/certs/ca-certificates.crt" "$root/etc/ssl/host-certificates.crt"
   mount_in_root /proc --bind /proc
   mount_in_root /sys --bind /sys
   mount_in_root /dev --bind /dev
@@ -152,6 +155,7 @@ window_appears() {
 }
 
 summary="no summary line"
+browser_summary="no counts"
 
 check_test_sh() {
   local log=$work/test.log status
@@ -160,6 +164,9 @@ check_test_sh() {
   status=$?
   summary=$(grep -E '^summary: ' "$log" | tail -n1)
   summary=${summary:-no summary line}
+  # The browser stage's own counts, to show that Debian's node, npm and chromium served it.
+  browser_summary=$(grep -E '^(ℹ|#) (pass|fail) [0-9]+$' "$log" | tail -n2 | sed -E 's/^(ℹ|#) //' | paste -sd, -)
+  browser_summary=${browser_summary:-no counts}
   return "$status"
 }
 
@@ -224,6 +231,7 @@ done
 
 echo
 echo "fresh-check: $summary"
+echo "fresh-check: browser tests: $browser_summary"
 if [ "${outcome[check_run_sh]}" = passed ]; then
   echo "fresh-check: ./run.sh window \"$caption\": appeared after $run_sh_seconds s from the fresh clone (packages included)"
 else

@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils groff-base file
   dpkg-dev lintian appstream
   emscripten nodejs node-acorn
+  chromium npm
 )
 
 # What the program and its window icon need to build and run.
@@ -35,12 +36,18 @@ case "${1:-all}" in
     ;;
 esac
 
+# A node from elsewhere brings its own npm, which Debian's npm would conflict
+# with; a chromium or node on PATH serves as well as Debian's.
+declare -A commands=([nodejs]=node [npm]=npm [chromium]=chromium)
+
 missing=()
 declare -A seen
 for package in "${wanted[@]}"; do
   [ -z "${seen[$package]:-}" ] || continue
   seen[$package]=1
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && continue
+  [ -n "${commands[$package]:-}" ] && command -v "${commands[$package]}" >/dev/null && continue
+  missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,0 +1,157 @@
+// Keys in the browser: held keys are let go when the page loses focus or is
+// hidden, the arrows and Space never scroll an embedding page, the browser's
+// own shortcuts pass, and a click on the canvas gives the keys back.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { openContext, openPage, pose, settle, waitForFrames } from './support/browser.mjs';
+import { pageUrl } from './support/paths.mjs';
+import { scratchFile } from './support/frames.mjs';
+
+// Asserts that the player stands still over a few frames and some time.
+async function assertStill(target, what) {
+  await settle(target);
+  const before = await pose(target);
+  await target.waitForTimeout(250);
+  await settle(target);
+  assert.deepEqual(await pose(target), before, what);
+}
+
+async function assertWalks(target, what) {
+  const before = await pose(target);
+  await target.waitForTimeout(200);
+  await settle(target);
+  assert.notDeepEqual(await pose(target), before, what);
+}
+
+export default function suites() {
+  describe('keys', () => {
+    describe('a held key is let go', () => {
+      let session;
+      before(async () => { session = await openPage(); });
+      after(() => session.context.close());
+
+      const losses = {
+        'when the window loses focus': () => window.dispatchEvent(new FocusEvent('blur')),
+        'when the page is hidden': () => {
+          Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+          document.dispatchEvent(new Event('visibilitychange'));
+          delete document.visibilityState;
+          delete document.hidden;
+        },
+      };
+      for (const [name, lose] of Object.entries(losses)) {
+        it(`${name}, and a click on the canvas gives the keys back`, async () => {
+          const { page } = session;
+          await page.click('#board');
+          await page.keyboard.down('ArrowUp');
+          try {
+            await assertWalks(page, 'ArrowUp held walks');
+            await page.evaluate(lose);
+            await assertStill(page, 'the player walks on after the loss');
+          } finally {
+            await page.keyboard.up('ArrowUp');
+          }
+          await page.click('#board');
+          await page.keyboard.down('ArrowUp');
+          try {
+            await assertWalks(page, 'ArrowUp held after the click walks');
+          } finally {
+            await page.keyboard.up('ArrowUp');
+          }
+        });
+      }
+    });
+
+    describe('the browser keeps its own keys', () => {
+      let session;
+      before(async () => {
+        session = await openPage();
+        await session.page.evaluate(() => {
+          window.seen = [];
+          window.addEventListener('keydown', e => window.seen.push([e.key, e.defaultPrevented]));
+        });
+      });
+      after(() => session.context.close());
+
+      const cases = [
+        ['ArrowLeft', true], ['ArrowRight', true], ['ArrowUp', true], ['ArrowDown', true], ['Space', true],
+        ['F5', false], ['Control+r', false], ['Control+w', false], ['Control+t', false], ['F12', false],
+        ['Control+Shift+I', false], ['Control+=', false], ['Control+-', false], ['Control+0', false],
+        ['PageDown', false], ['a', false], ['Alt+ArrowLeft', false], ['Alt+ArrowRight', false],
+      ];
+      for (const [keys, prevented] of cases) {
+        it(`${keys} ${prevented ? 'is kept from the browser' : 'reaches the browser'}`, async () => {
+          const { page } = session;
+          await page.evaluate(() => { window.seen = []; });
+          await page.keyboard.press(keys);
+          const seen = await page.evaluate(() => window.seen);
+          // Modifiers come first, each a keydown of its own that the page leaves alone.
+          const expected = keys.split('+').map((key, i, all) => [key, i === all.length - 1 && prevented]);
+          assert.deepEqual(seen.map(([key, was]) => [key === ' ' ? 'Space' : key, was]), expected);
+        });
+      }
+    });
+
+    describe('in an iframe of a taller page', () => {
+      let session;
+      let game;
+      // Scrolling is animated: wait for it to have begun before looking.
+      const parentScroll = async () => {
+        await session.page.waitForTimeout(300);
+        return session.page.evaluate(() => window.scrollY);
+      };
+      before(async () => {
+        const parent = scratchFile('parent.html', `<!doctype html><html><body style="margin:0">
+          <button id="outside">outside</button>
+          <iframe id="game" src="${pageUrl('raycaster.html')}" style="display:block;width:400px;height:300px;border:0"></iframe>
+          <div style="height:5000px"></div></body></html>`);
+        session = await openContext();
+        await session.page.goto(`file://${parent}`);
+        game = session.page.frames().find(f => f.url().endsWith('/raycaster.html'));
+        assert.ok(game, 'the iframe holds the page');
+        await waitForFrames(game, 1);
+      });
+      after(() => session.context.close());
+
+      it('the arrows and Space move the player and never scroll the parent', async () => {
+        await game.click('#board');
+        const start = await pose(game);
+        for (const key of ['ArrowDown', 'ArrowRight', ' ', ' ']) {
+          await session.page.keyboard.down(key);
+          await session.page.waitForTimeout(100);
+          await session.page.keyboard.up(key);
+        }
+        await settle(game);
+        assert.notDeepEqual(await pose(game), start, 'the keys reached the game');
+        assert.equal(await parentScroll(), 0);
+      });
+
+      it('focus leaving the iframe lets go of a held key, and a click gives the keys back', async () => {
+        const { page } = session;
+        await game.click('#board');
+        await page.keyboard.down('ArrowUp');
+        try {
+          await assertWalks(game, 'ArrowUp held walks');
+          await page.focus('#outside');
+          await assertStill(game, 'the player walks on after the focus left');
+        } finally {
+          await page.keyboard.up('ArrowUp');
+        }
+        // The parent has the keys now, and does scroll: the tests above could see it.
+        await page.keyboard.press('PageDown');
+        assert.ok(await parentScroll() > 0, 'PageDown scrolls the parent');
+        await page.evaluate(() => window.scrollTo({ top: 0, behavior: 'instant' }));
+        await page.waitForFunction(() => window.scrollY === 0);
+        await game.click('#board');
+        await page.keyboard.down('ArrowUp');
+        try {
+          await assertWalks(game, 'ArrowUp held after the click walks');
+        } finally {
+          await page.keyboard.up('ArrowUp');
+        }
+        assert.equal(await parentScroll(), 0);
+      });
+    });
+  });
+}
