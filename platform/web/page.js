@@ -9,6 +9,7 @@ var RaycasterPage = (function() {
   let canvas = null;
   let context = null;
   let size = null;
+  let sizeRatio = 0;  // the pixel ratio size was measured at
   let frames = 0;
   let state = 'starting';
   let keyboardUsed = false;
@@ -39,6 +40,7 @@ var RaycasterPage = (function() {
 
   function measure() {
     const ratio = window.devicePixelRatio || 1;
+    sizeRatio = ratio;
     const box = canvas.getBoundingClientRect();
     size = [Math.max(0, Math.round(box.width * ratio)), Math.max(0, Math.round(box.height * ratio))];
   }
@@ -193,7 +195,9 @@ var RaycasterPage = (function() {
 
   const page = {
     canvasSize() {
-      if (!size) measure();
+      // A move to a screen of another density changes the ratio alone, with no
+      // resize, and not every browser tells of it: so it is looked at every frame.
+      if (!size || sizeRatio !== (window.devicePixelRatio || 1)) measure();
       return size;
     },
     putFrame(heap, pixels, width, height) {
