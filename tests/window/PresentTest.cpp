@@ -1,6 +1,6 @@
 // The window's present, in this process: any surface shows at the window's
 // top-left corner exactly as drawn, with black wherever it does not reach,
-// through either presenter.
+// through every presenter, on X11 and as a native Wayland client.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/sdl/SdlWindow.h"
 #include "tests/window/ProgramWindow.h"
-#include "tests/window/XDriver.h"
+#include "tests/window/WindowFixture.h"
 
 // Beside the type, where the test's printing finds it.
 void PrintTo(Presenter p, std::ostream* out) {
@@ -55,21 +55,26 @@ struct PresentCase {
 
 void PrintTo(const PresentCase& c, std::ostream* out) { *out << c.name; }
 
-class PresentTest : public ::testing::TestWithParam<std::tuple<Presenter, PresentCase>> {
+class PresentTest : public WindowFixture,
+                    public ::testing::WithParamInterface<std::tuple<Server, Presenter, PresentCase>> {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: these tests open a window on an X display";
-    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << display;
-  }
+  PresentTest() : WindowFixture(std::get<0>(GetParam())) {}
 
-  XDriver x;
+  // This process opens the window: the display's environment becomes its own.
+  void SetUp() override {
+    WindowFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const auto& [name, value] : x.ProgramEnvironment()) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
 };
 
 TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
-  const auto [presenter, c] = GetParam();
+  const auto [server, presenter, c] = GetParam();
   const auto window = SdlWindow::Open(kTitle, kWindowWidth, kWindowHeight, presenter);
-  ASSERT_EQ(window->Presenting(), presenter) << "an X server with shared memory takes every way";
+  ASSERT_EQ(window->Presenting(), presenter) << "a display with shared memory takes every way";
   Surface surface;
   SetSurfaceHeight(surface, static_cast<float>(c.height));
   SetSurfaceWidth(surface, static_cast<float>(c.width));
@@ -92,12 +97,16 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PresentTest,
-    ::testing::Combine(::testing::Values(Presenter::SharedImage, Presenter::WindowSurface, Presenter::StreamingTexture),
+    ::testing::Combine(::testing::Values(Server::kUsual, Server::kWayland),
+                       ::testing::Values(Presenter::SharedImage, Presenter::WindowSurface, Presenter::StreamingTexture),
                        ::testing::Values(PresentCase{"Empty", 0, 0}, PresentCase{"NoColumns", 0, kWindowHeight},
                                          PresentCase{"NoRows", kWindowWidth, 0}, PresentCase{"Smaller", 37, 29},
                                          PresentCase{"Exact", kWindowWidth, kWindowHeight},
                                          PresentCase{"WiderAndShorter", 200, 20},
                                          PresentCase{"Largest", 16384, 16384})),
-    [](const auto& info) { return ::testing::PrintToString(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+    [](const auto& info) {
+      return ::testing::PrintToString(std::get<1>(info.param)) + std::get<2>(info.param).name +
+             ServerName(std::get<0>(info.param));
+    });
 
 }  // namespace
