@@ -132,12 +132,14 @@ bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeig
   if (!b) return false;
   const int width = std::min(surface.width, windowWidth), height = std::min(surface.height, windowHeight);
   const std::size_t pitch = static_cast<std::size_t>(windowWidth) * 4;
-  auto* rows = static_cast<unsigned char*>(b->pixels);
-  if (width > 0 && height > 0) CopyRowsSwappingRedAndBlue(surface, width, height, rows, pitch);
+  auto* pixels = static_cast<std::uint32_t*>(b->pixels);
+  if (width > 0 && height > 0) CopyRowsSwappingRedAndBlue(surface, width, height, pixels, pitch);
   // Between a size change and its Resize the window is larger than the surface.
+  constexpr std::uint32_t kBlack = 0xFF000000u;
+  const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * windowWidth; };
   if (width < windowWidth)
-    for (int y = 0; y < height; ++y) std::memset(rows + y * pitch + width * 4ul, 0, (windowWidth - width) * 4ul);
-  if (height < windowHeight) std::memset(rows + height * pitch, 0, (windowHeight - height) * pitch);
+    for (int y = 0; y < height; ++y) std::fill(row(y) + width, row(y) + windowWidth, kBlack);
+  if (height < windowHeight) std::fill(row(height), row(windowHeight), kBlack);
   wl_surface_attach(c_->surface, b->buffer, 0, 0);
   wl_surface_damage(c_->surface, 0, 0, INT32_MAX, INT32_MAX);
   wl_surface_commit(c_->surface);
