@@ -31,9 +31,10 @@ start_xvfb RAYCASTER_BUILTIN_FONTS_DISPLAY -fp built-ins
 export SDL_VIDEODRIVER=x11
 
 # A weston for the program as a native Wayland client, its output a window on
-# an X display of its own (so its keys never meet the X11 tests' focus), larger
-# than the output. Its pointer is a blank cursor theme, so that no pointer is
-# drawn into the pictures the tests compare.
+# an X display of its own (so its keys never meet the X11 tests' focus), at
+# scale 2, so that frames must fill the output's device pixels. Its pointer is
+# a blank cursor theme, so that no pointer is drawn into the pictures the tests
+# compare.
 weston_runtime=$(mktemp -d)  # private, 0700, as Wayland wants
 trap 'kill "${xvfb_pids[@]}" 2>/dev/null; rm -rf "$weston_runtime"' EXIT
 start_weston() {
@@ -47,7 +48,7 @@ start_weston() {
     >"$weston_runtime/weston.ini"
   start_xvfb RAYCASTER_WAYLAND_X11_DISPLAY
   XDG_RUNTIME_DIR=$weston_runtime XCURSOR_PATH=$weston_runtime/icons DISPLAY=$RAYCASTER_WAYLAND_X11_DISPLAY \
-    weston --backend=x11-backend.so --use-pixman --socket=raycaster-test --width=1600 --height=1000 \
+    weston --backend=x11-backend.so --use-pixman --socket=raycaster-test --width=800 --height=500 --scale=2 \
     --idle-time=0 --debug --config="$weston_runtime/weston.ini" >"$weston_runtime/weston.log" 2>&1 &
   xvfb_pids+=($!)
   for _ in $(seq 50); do [ -S "$weston_runtime/raycaster-test" ] && break; sleep 0.1; done

@@ -35,11 +35,11 @@ class NoEvents : public WindowEvents {
 // Every channel differs from the others and from pixel to pixel.
 Colour Pattern(int x, int y) { return MakeColour((x * 37 + 5) & 255, (y * 91 + 17) & 255, (x * 13 + y * 7 + 200) & 255); }
 
-// What the window should show of a surface of the given size.
-Image Expected(int width, int height) {
-  Image image{kWindowWidth, kWindowHeight, {}};
-  for (int y = 0; y < kWindowHeight; ++y) {
-    for (int x = 0; x < kWindowWidth; ++x) {
+// What a window of the given size in pixels should show of a surface of the given size.
+Image Expected(WindowSize window, int width, int height) {
+  Image image{window.width, window.height, {}};
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
       const Colour c = x < width && y < height ? Pattern(x, y) : kBackground;
       image.rgb.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
     }
@@ -73,17 +73,22 @@ class PresentTest : public WindowFixture,
 
 TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
   const auto [server, presenter, c] = GetParam();
+  if (presenter == Presenter::WindowSurface && x.Scale() != 1)
+    GTEST_SKIP() << "SDL 2.26's window surface has the window's size in units, not pixels: on a scaled "
+                    "output the compositor scales it up (the program puts its own buffers there)";
   const auto window = SdlWindow::Open(kTitle, kWindowWidth, kWindowHeight, presenter);
   ASSERT_EQ(window->Presenting(), presenter) << "a display with shared memory takes every way";
+  const WindowSize pixels = x.InPixels(kWindowWidth, kWindowHeight);
   Surface surface;
   SetSurfaceHeight(surface, static_cast<float>(c.height));
   SetSurfaceWidth(surface, static_cast<float>(c.width));
-  for (int y = 0; y < std::min(c.height, kWindowHeight); ++y)
-    for (int x = 0; x < std::min(c.width, kWindowWidth); ++x) surface.At(x, y) = Pattern(x, y);
+  for (int row = 0; row < std::min(c.height, pixels.height); ++row)
+    for (int column = 0; column < std::min(c.width, pixels.width); ++column)
+      surface.At(column, row) = Pattern(column, row);
   NoEvents events;
   window->Attach(surface, events);
 
-  const Image expected = Expected(c.width, c.height);
+  const Image expected = Expected(pixels, c.width, c.height);
   Image shown;
   const auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
   while (shown != expected && std::chrono::steady_clock::now() < deadline) {
