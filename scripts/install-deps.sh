@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
-  weston libegl-mesa0 libgl1-mesa-dri
+  libwayland-dev weston libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-dev
   desktop-file-utils groff-base file
 )
