@@ -44,6 +44,12 @@ start_weston() {
   local one='\1\0\0\0' zero='\0\0\0\0' image='\2\0\xfd\xff'
   printf "Xcur\\x10\\0\\0\\0\\0\\0\\1\\0$one$image$one\\x1c\\0\\0\\0\\x24\\0\\0\\0$image$one$one$one$one$zero$zero$zero$zero" \
     >"$cursors/left_ptr"
+  # Every cursor weston's shell sets, or it ends at the first one missing (a resize's).
+  local name
+  for name in bottom_left_corner bottom_right_corner bottom_side grabbing left_side right_side top_left_corner \
+    top_right_corner top_side xterm hand1 watch dnd-move dnd-copy dnd-none; do
+    ln -s left_ptr "$cursors/$name"
+  done
   printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\ncursor-theme=blank\n' \
     >"$weston_runtime/weston.ini"
   start_xvfb RAYCASTER_WAYLAND_X11_DISPLAY
