@@ -32,9 +32,10 @@ start_xvfb RAYCASTER_BUILTIN_FONTS_DISPLAY -fp built-ins
 export SDL_VIDEODRIVER=x11
 
 # A weston for the program as a native Wayland client, its output a window on
-# an X display of its own (so its keys never meet the X11 tests' focus), larger
-# than the output. Its pointer is a blank cursor theme, so that no pointer is
-# drawn into the pictures the tests compare.
+# an X display of its own (so its keys never meet the X11 tests' focus), at
+# scale 2, so that frames must fill the output's device pixels. Its pointer is
+# a blank cursor theme, so that no pointer is drawn into the pictures the tests
+# compare.
 weston_runtime=$(mktemp -d)  # private, 0700, as Wayland wants
 trap 'kill "${xvfb_pids[@]}" 2>/dev/null; rm -rf "$weston_runtime"' EXIT
 start_weston() {
@@ -44,11 +45,17 @@ start_weston() {
   local one='\1\0\0\0' zero='\0\0\0\0' image='\2\0\xfd\xff'
   printf "Xcur\\x10\\0\\0\\0\\0\\0\\1\\0$one$image$one\\x1c\\0\\0\\0\\x24\\0\\0\\0$image$one$one$one$one$zero$zero$zero$zero" \
     >"$cursors/left_ptr"
+  # Every cursor weston's shell sets, or it ends at the first one missing (a resize's).
+  local name
+  for name in bottom_left_corner bottom_right_corner bottom_side grabbing left_side right_side top_left_corner \
+    top_right_corner top_side xterm hand1 watch dnd-move dnd-copy dnd-none; do
+    ln -s left_ptr "$cursors/$name"
+  done
   printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\ncursor-theme=blank\n' \
     >"$weston_runtime/weston.ini"
   start_xvfb RAYCASTER_WAYLAND_X11_DISPLAY
   XDG_RUNTIME_DIR=$weston_runtime XCURSOR_PATH=$weston_runtime/icons DISPLAY=$RAYCASTER_WAYLAND_X11_DISPLAY \
-    weston --backend=x11-backend.so --use-pixman --socket=raycaster-test --width=1600 --height=1000 \
+    weston --backend=x11-backend.so --use-pixman --socket=raycaster-test --width=800 --height=500 --scale=2 \
     --idle-time=0 --debug --config="$weston_runtime/weston.ini" >"$weston_runtime/weston.log" 2>&1 &
   xvfb_pids+=($!)
   for _ in $(seq 50); do [ -S "$weston_runtime/raycaster-test" ] && break; sleep 0.1; done

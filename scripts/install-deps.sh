@@ -24,7 +24,7 @@ packages=(
 run_packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-  libx11-dev libxext-dev
+  libx11-dev libxext-dev libwayland-dev
 )
 
 case "${1:-all}" in

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/ErrorBoxLayout.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/WaylandBuffers.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ class BoxWindow {
     SetSurfaceHeight(picture_, static_cast<float>(layout.height));
     SetSurfaceWidth(picture_, static_cast<float>(layout.width));
   }
+
+  bool OwnBuffers() const { return buffers_ != nullptr; }
 
   // Runs until the box is dismissed; false when its picture cannot be shown.
   // It polls rather than waits: a waiting SDL wakes itself with a message to
@@ -84,6 +87,11 @@ class BoxWindow {
 
   bool Present(std::string& why) {
     DrawErrorBox(picture_, layout_, pressed_);
+    if (buffers_) {
+      if (buffers_->Put(picture_, picture_.width, picture_.height)) return true;
+      why = "cannot make a Wayland buffer for the box";
+      return false;
+    }
     SDL_Surface* shown = SDL_GetWindowSurface(window_.get());
     const SdlSurfaceHandle drawn(SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width,
                                                                     picture_.height, 32,
@@ -99,6 +107,8 @@ class BoxWindow {
 
   const ErrorBoxLayout& layout_;
   SdlWindowHandle window_;
+  // On Wayland, where SDL's window surface would need the graphics drivers.
+  std::unique_ptr<WaylandBuffers> buffers_ = WaylandBuffers::For(window_.get());
   Surface picture_;
   bool pressed_ = false;
 };
@@ -113,7 +123,8 @@ bool ShowOwnErrorBox(const std::string& message, const std::string& title, SDL_W
   }
   const ErrorBoxLayout layout = LayOutErrorBox(message, lineHeight, TextWidth);
   // X11 gives a window a plain surface of its own, which needs nothing of the
-  // graphics drivers; elsewhere SDL may draw it through a renderer.
+  // graphics drivers, and on Wayland the box has buffers of its own; elsewhere
+  // SDL may draw it through a renderer.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlWindowHandle owned(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, layout.width,
@@ -126,7 +137,7 @@ bool ShowOwnErrorBox(const std::string& message, const std::string& title, SDL_W
   BoxWindow box(layout, std::move(owned));
   // A surface drawn through a renderer may make SDL replace the window, which
   // would lose its owner and place: so the surface comes first.
-  if (!SDL_GetWindowSurface(window)) {
+  if (!box.OwnBuffers() && !SDL_GetWindowSurface(window)) {
     why = SDL_GetError();
     return false;
   }

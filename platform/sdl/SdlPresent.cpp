@@ -1,5 +1,5 @@
-// How SdlWindow shows its surface: put as a shared image on X11, copied into
-// SDL's window surface elsewhere, or, for comparison, through a streaming
+// How SdlWindow shows its surface: put as a shared image on X11, as shared
+// buffers on Wayland, copied into SDL's window surface elsewhere, or, for comparison, through a streaming
 // texture and a renderer.
 #include <SDL.h>
 
@@ -44,7 +44,9 @@ void SdlWindow::Present() {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   if (renderer_) PresentThroughTexture();
-  else if (!sharedImage_ || !sharedImage_->Put(*surface_, width, height)) PresentToWindowSurface();
+  else if (sharedImage_ ? !sharedImage_->Put(*surface_, width, height)
+                        : !waylandBuffers_ || !waylandBuffers_->Put(*surface_, width, height))
+    PresentToWindowSurface();
 }
 
 void SdlWindow::PresentToWindowSurface() {

@@ -113,7 +113,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
     self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, 0));
     if (!self->renderer_) NoWindow(SDL_GetError());
   }
-  if (presenter == Presenter::SharedImage) self->sharedImage_ = X11SharedImage::For(self->window_.get());
+  if (presenter == Presenter::SharedImage) {
+    self->sharedImage_ = X11SharedImage::For(self->window_.get());
+    if (!self->sharedImage_) self->waylandBuffers_ = WaylandBuffers::For(self->window_.get());
+  }
   self->gamepads_ = std::make_unique<Gamepads>();
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
@@ -128,6 +131,7 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::Close() {
   gamepads_.reset();
   sharedImage_.reset();
+  waylandBuffers_.reset();
   texture_.reset();
   renderer_.reset();
   window_.reset();

@@ -11,11 +11,12 @@
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/InputState.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/WaylandBuffers.h"
 #include "platform/sdl/X11SharedImage.h"
 
 // How a frame reaches the screen: on X11 a shared image put without waiting for
-// the server, elsewhere (or where the server cannot share memory with us) SDL's
-// window surface; or a streaming texture drawn by an SDL renderer, and SDL's
+// the server, on Wayland shared buffers of our own, elsewhere (or where the
+// server cannot share memory with us) SDL's window surface; or a streaming texture drawn by an SDL renderer, and SDL's
 // window surface alone, kept to measure the others against.
 enum class Presenter { SharedImage, WindowSurface, StreamingTexture };
 
@@ -33,7 +34,9 @@ class SdlWindow : public Window, public ProgramBackend {
   // The way frames reach the screen in fact: a shared image falls back to the
   // window surface where the display cannot take one.
   Presenter Presenting() const {
-    return renderer_ ? Presenter::StreamingTexture : sharedImage_ ? Presenter::SharedImage : Presenter::WindowSurface;
+    return renderer_                          ? Presenter::StreamingTexture
+           : sharedImage_ || waylandBuffers_ ? Presenter::SharedImage
+                                             : Presenter::WindowSurface;
   }
 
   float WindowInnerWidth() const override;
@@ -64,6 +67,7 @@ class SdlWindow : public Window, public ProgramBackend {
   SdlRendererHandle renderer_;
   SdlTextureHandle texture_;
   std::unique_ptr<X11SharedImage> sharedImage_;
+  std::unique_ptr<WaylandBuffers> waylandBuffers_;
   std::unique_ptr<Gamepads> gamepads_;
   InputState input_;
   // Placed over the whole display by F11 where full screen is not granted, and

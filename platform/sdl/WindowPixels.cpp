@@ -10,7 +10,7 @@ __attribute__((target_clones("avx2", "default"))) void CopyRow(const Colour* fro
                                                                std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t p = from[i];
-    to[i] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    to[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
   }
 }
 

@@ -95,7 +95,8 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
     folder.WriteMap(kGoodMap);
     Start(c.unprivileged);
     ASSERT_NE(program->window(), 0u) << program->Describe();
-    const Image first = Snapshot(folder, folder.MapPath(), 503, 380);
+    const WindowSize start = x.InPixels(503, 380);
+    const Image first = Snapshot(folder, folder.MapPath(), start.width, start.height);
     ASSERT_EQ(program->WaitForPicture(first), first);
     c.spoil(folder);
     program->Tap(Key::Return);
@@ -107,7 +108,9 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
     GTEST_SKIP() << "an unprivileged user may not connect to this display (an X authority file?): "
                  << program->Stderr();
   // A Wayland window shows with its first frame, which a map rejected at the start never gets to.
-  if (server_ != Server::kWayland || c.onEnter) ASSERT_NE(program->window(), 0u) << program->Describe();
+  if (server_ != Server::kWayland || c.onEnter) {
+    ASSERT_NE(program->window(), 0u) << program->Describe();
+  }
   const XWindowId box = program->WaitForErrorBox();
   ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
   EXPECT_TRUE(program->process().Running()) << "the program ended before the box was dismissed";

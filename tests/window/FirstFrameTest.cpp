@@ -10,11 +10,18 @@ namespace {
 
 constexpr Millis kFirstFrameBound{1000};
 
-class FirstFrameTest : public WindowFixture {};
+class FirstFrameTest : public WindowFixture, public ::testing::WithParamInterface<Server> {
+ protected:
+  FirstFrameTest() : WindowFixture(GetParam()) {}
+};
 
-TEST_F(FirstFrameTest, WallsShowWithinASecondOfTheStart) {
+INSTANTIATE_TEST_SUITE_P(Displays, FirstFrameTest, ::testing::Values(Server::kUsual, Server::kWayland),
+                         [](const auto& info) { return ServerName(info.param); });
+
+TEST_P(FirstFrameTest, WallsShowWithinASecondOfTheStart) {
   folder.WriteMap(kPillarRoom);
-  const Image expected = Snapshot(folder, folder.MapPath(), 503, 380);
+  const WindowSize size = x.InPixels(503, 380);
+  const Image expected = Snapshot(folder, folder.MapPath(), size.width, size.height);
   const auto start = std::chrono::steady_clock::now();
   Start();
   ASSERT_NE(program->window(), 0u) << program->Describe();

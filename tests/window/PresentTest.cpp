@@ -1,6 +1,6 @@
 // The window's present, in this process: any surface shows at the window's
 // top-left corner exactly as drawn, with black wherever it does not reach,
-// through either presenter.
+// through every presenter, on X11 and as a native Wayland client.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/sdl/SdlWindow.h"
 #include "tests/window/ProgramWindow.h"
-#include "tests/window/XDriver.h"
+#include "tests/window/WindowFixture.h"
 
 // Beside the type, where the test's printing finds it.
 void PrintTo(Presenter p, std::ostream* out) {
@@ -35,11 +35,11 @@ class NoEvents : public WindowEvents {
 // Every channel differs from the others and from pixel to pixel.
 Colour Pattern(int x, int y) { return MakeColour((x * 37 + 5) & 255, (y * 91 + 17) & 255, (x * 13 + y * 7 + 200) & 255); }
 
-// What the window should show of a surface of the given size.
-Image Expected(int width, int height) {
-  Image image{kWindowWidth, kWindowHeight, {}};
-  for (int y = 0; y < kWindowHeight; ++y) {
-    for (int x = 0; x < kWindowWidth; ++x) {
+// What a window of the given size in pixels should show of a surface of the given size.
+Image Expected(WindowSize window, int width, int height) {
+  Image image{window.width, window.height, {}};
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
       const Colour c = x < width && y < height ? Pattern(x, y) : kBackground;
       image.rgb.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
     }
@@ -55,30 +55,40 @@ struct PresentCase {
 
 void PrintTo(const PresentCase& c, std::ostream* out) { *out << c.name; }
 
-class PresentTest : public ::testing::TestWithParam<std::tuple<Presenter, PresentCase>> {
+class PresentTest : public WindowFixture,
+                    public ::testing::WithParamInterface<std::tuple<Server, Presenter, PresentCase>> {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: these tests open a window on an X display";
-    ASSERT_TRUE(x.Connected()) << "cannot open the X display " << display;
-  }
+  PresentTest() : WindowFixture(std::get<0>(GetParam())) {}
 
-  XDriver x;
+  // This process opens the window: the display's environment becomes its own.
+  void SetUp() override {
+    WindowFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const auto& [name, value] : x.ProgramEnvironment()) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
 };
 
 TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
-  const auto [presenter, c] = GetParam();
+  const auto [server, presenter, c] = GetParam();
+  if (presenter == Presenter::WindowSurface && x.Scale() != 1)
+    GTEST_SKIP() << "SDL 2.26's window surface has the window's size in units, not pixels: on a scaled "
+                    "output the compositor scales it up (the program puts its own buffers there)";
   const auto window = SdlWindow::Open(kTitle, kWindowWidth, kWindowHeight, presenter);
-  ASSERT_EQ(window->Presenting(), presenter) << "an X server with shared memory takes every way";
+  ASSERT_EQ(window->Presenting(), presenter) << "a display with shared memory takes every way";
+  const WindowSize pixels = x.InPixels(kWindowWidth, kWindowHeight);
   Surface surface;
   SetSurfaceHeight(surface, static_cast<float>(c.height));
   SetSurfaceWidth(surface, static_cast<float>(c.width));
-  for (int y = 0; y < std::min(c.height, kWindowHeight); ++y)
-    for (int x = 0; x < std::min(c.width, kWindowWidth); ++x) surface.At(x, y) = Pattern(x, y);
+  for (int row = 0; row < std::min(c.height, pixels.height); ++row)
+    for (int column = 0; column < std::min(c.width, pixels.width); ++column)
+      surface.At(column, row) = Pattern(column, row);
   NoEvents events;
   window->Attach(surface, events);
 
-  const Image expected = Expected(c.width, c.height);
+  const Image expected = Expected(pixels, c.width, c.height);
   Image shown;
   const auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
   while (shown != expected && std::chrono::steady_clock::now() < deadline) {
@@ -92,12 +102,16 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PresentTest,
-    ::testing::Combine(::testing::Values(Presenter::SharedImage, Presenter::WindowSurface, Presenter::StreamingTexture),
+    ::testing::Combine(::testing::Values(Server::kUsual, Server::kWayland),
+                       ::testing::Values(Presenter::SharedImage, Presenter::WindowSurface, Presenter::StreamingTexture),
                        ::testing::Values(PresentCase{"Empty", 0, 0}, PresentCase{"NoColumns", 0, kWindowHeight},
                                          PresentCase{"NoRows", kWindowWidth, 0}, PresentCase{"Smaller", 37, 29},
                                          PresentCase{"Exact", kWindowWidth, kWindowHeight},
                                          PresentCase{"WiderAndShorter", 200, 20},
                                          PresentCase{"Largest", 16384, 16384})),
-    [](const auto& info) { return ::testing::PrintToString(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+    [](const auto& info) {
+      return ::testing::PrintToString(std::get<1>(info.param)) + std::get<2>(info.param).name +
+             ServerName(std::get<0>(info.param));
+    });
 
 }  // namespace

@@ -24,6 +24,8 @@ class WestonDriver : public XDriver {
   Environment ProgramEnvironment() const override;
   // The output's size in pixels.
   WindowSize ScreenSize() const override;
+  // The output's scale.
+  int Scale() const override { return Read().scale; }
   XWindowId FindWindow(pid_t pid, const std::string& caption) override;
   // Weston's scene graph names no parents: any other window of the process with this title.
   XWindowId FindBox(pid_t pid, XWindowId owner, const std::string& title) override;

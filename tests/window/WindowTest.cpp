@@ -20,14 +20,17 @@ class ShownWindow : public WindowFixture {
     folder.WriteMap(kPillarRoom);
     Start();
     ASSERT_NE(program->window(), 0u) << program->Describe();
-    firstPerson = Snapshot(folder, folder.MapPath(), 503, 380);
+    start = x.InPixels(503, 380);
+    firstPerson = Snapshot(folder, folder.MapPath(), start.width, start.height);
     const Image shown = program->WaitForPicture(firstPerson);
     ASSERT_EQ(shown, firstPerson) << "first frame: " << DescribeDifference(shown, firstPerson) << "; "
                                  << program->Describe();
   }
 
-  Image MapFrame() { return Snapshot(folder, folder.MapPath(), 503, 380, true); }
+  Image MapFrame() { return Snapshot(folder, folder.MapPath(), start.width, start.height, true); }
 
+  // The window's size at the start, in the display's pixels.
+  WindowSize start;
   Image firstPerson;
 };
 
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, WindowTest, ::testing::Values(Server::kUsual,
 TEST_P(WindowTest, StartsWithItsCaptionDesktopEntrySizeAndFirstFrame) {
   EXPECT_EQ(x.Caption(program->window()), kCaption);
   EXPECT_EQ(x.DesktopEntry(program->window()), "org.tolvar.raycaster");
-  EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
+  EXPECT_EQ(x.InnerSize(program->window()), start);
 }
 
 TEST_P(WindowTest, SpaceShowsTheMapAndSpaceAgainTheFirstPersonView) {
@@ -107,7 +110,7 @@ TEST_P(WindowTest, F11FillsTheScreenAndF11AgainBringsBackTheWindowSize) {
   EXPECT_EQ(shown, full) << "full screen: " << DescribeDifference(shown, full);
   program->Tap(Key::F11);
   shown = program->WaitForPicture(firstPerson);
-  EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
+  EXPECT_EQ(x.InnerSize(program->window()), start);
   EXPECT_EQ(shown, firstPerson) << "back from full screen: " << DescribeDifference(shown, firstPerson);
 }
 

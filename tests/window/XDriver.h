@@ -43,6 +43,10 @@ class XDriver {
   // What a program needs in its environment to show its window here.
   virtual Environment ProgramEnvironment() const;
   virtual WindowSize ScreenSize() const;
+  // Device pixels to a unit of window size: a window opened at W x H has W x H
+  // times this squared pixels.
+  virtual int Scale() const { return 1; }
+  WindowSize InPixels(int width, int height) const { return {width * Scale(), height * Scale()}; }
 
   // A top-level window of process pid with this _NET_WM_NAME (or WM_NAME); 0 when none.
   virtual XWindowId FindWindow(pid_t pid, const std::string& caption);

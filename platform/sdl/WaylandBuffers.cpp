@@ -1,0 +1,149 @@
+#include "platform/sdl/WaylandBuffers.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sdl/WindowPixels.h"
+
+namespace {
+
+struct Buffer {
+  wl_buffer* buffer = nullptr;
+  void* pixels = nullptr;
+  std::size_t bytes = 0;
+  int width = 0, height = 0;
+  bool busy = false;
+
+  void Free() {
+    if (buffer) wl_buffer_destroy(buffer);
+    if (pixels) munmap(pixels, bytes);
+    *this = Buffer{};
+  }
+};
+
+void Released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
+const wl_buffer_listener kBufferListener = {Released};
+
+void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+  if (std::strcmp(interface, wl_shm_interface.name) == 0)
+    *static_cast<wl_shm**>(data) = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+}
+void GlobalRemoved(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener kRegistryListener = {Global, GlobalRemoved};
+
+}  // namespace
+
+// Its own event queue, so that the buffers' releases reach it whoever reads the display.
+struct WaylandBuffers::Connection {
+  ~Connection() {
+    for (Buffer& b : buffers) b.Free();
+    if (shm) wl_shm_destroy(shm);
+    if (registry) wl_registry_destroy(registry);
+    if (queue) {
+      wl_display_roundtrip_queue(display, queue);
+      wl_event_queue_destroy(queue);
+    }
+  }
+  bool Make(Buffer& b, int width, int height);
+  Buffer* Free(int width, int height);
+
+  wl_display* display = nullptr;
+  wl_surface* surface = nullptr;
+  wl_event_queue* queue = nullptr;
+  wl_registry* registry = nullptr;
+  wl_shm* shm = nullptr;
+  Buffer buffers[2];
+};
+
+std::unique_ptr<WaylandBuffers> WaylandBuffers::For(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+  auto c = std::make_unique<Connection>();
+  c->display = info.info.wl.display;
+  c->surface = info.info.wl.surface;
+  c->queue = wl_display_create_queue(c->display);
+  auto* display = static_cast<wl_display*>(wl_proxy_create_wrapper(c->display));
+  if (!c->queue || !display) return nullptr;
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), c->queue);
+  c->registry = wl_display_get_registry(display);
+  wl_proxy_wrapper_destroy(display);
+  wl_registry_add_listener(c->registry, &kRegistryListener, &c->shm);
+  if (wl_display_roundtrip_queue(c->display, c->queue) < 0 || !c->shm) return nullptr;
+  return std::unique_ptr<WaylandBuffers>(new WaylandBuffers(std::move(c)));
+}
+
+WaylandBuffers::WaylandBuffers(std::unique_ptr<Connection> connection) : c_(std::move(connection)) {}
+
+WaylandBuffers::~WaylandBuffers() = default;
+
+bool WaylandBuffers::Connection::Make(Buffer& b, int width, int height) {
+  b.Free();
+  const int stride = width * 4;
+  b.bytes = static_cast<std::size_t>(stride) * height;
+  const int fd = memfd_create("raycaster-frame", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  if (ftruncate(fd, static_cast<off_t>(b.bytes)) != 0) {
+    close(fd);
+    return false;
+  }
+  void* pixels = mmap(nullptr, b.bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (pixels == MAP_FAILED) {
+    close(fd);
+    return false;
+  }
+  b.pixels = pixels;
+  wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(b.bytes));
+  b.buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
+  wl_shm_pool_destroy(pool);
+  close(fd);
+  wl_buffer_add_listener(b.buffer, &kBufferListener, &b);
+  b.width = width;
+  b.height = height;
+  return true;
+}
+
+// A buffer the compositor has done with, made anew when its size is wrong;
+// waits for a release when both are still in use.
+Buffer* WaylandBuffers::Connection::Free(int width, int height) {
+  wl_display_dispatch_queue_pending(display, queue);
+  for (;;) {
+    for (Buffer& b : buffers) {
+      if (b.busy) continue;
+      if ((b.width == width && b.height == height) || Make(b, width, height)) return &b;
+      return nullptr;
+    }
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) return nullptr;
+    if (wl_display_dispatch_queue(display, queue) < 0) return nullptr;
+  }
+}
+
+bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeight) {
+  if (windowWidth <= 0 || windowHeight <= 0) return false;
+  Buffer* b = c_->Free(windowWidth, windowHeight);
+  if (!b) return false;
+  const int width = std::min(surface.width, windowWidth), height = std::min(surface.height, windowHeight);
+  const std::size_t pitch = static_cast<std::size_t>(windowWidth) * 4;
+  auto* pixels = static_cast<std::uint32_t*>(b->pixels);
+  if (width > 0 && height > 0) CopyRowsSwappingRedAndBlue(surface, width, height, pixels, pitch);
+  // Between a size change and its Resize the window is larger than the surface.
+  constexpr std::uint32_t kBlack = 0xFF000000u;
+  const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * windowWidth; };
+  if (width < windowWidth)
+    for (int y = 0; y < height; ++y) std::fill(row(y) + width, row(y) + windowWidth, kBlack);
+  if (height < windowHeight) std::fill(row(height), row(windowHeight), kBlack);
+  wl_surface_attach(c_->surface, b->buffer, 0, 0);
+  wl_surface_damage(c_->surface, 0, 0, INT32_MAX, INT32_MAX);
+  wl_surface_commit(c_->surface);
+  b->busy = true;
+  wl_display_flush(c_->display);
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Frames put into a Wayland window as shared-memory buffers of our own, two of
+// them taking turns: a frame is copied into whichever the compositor has
+// released, so nothing is rasterised by a renderer on other cores (SDL's own
+// window surface has no plain form on Wayland and draws through one).
+#include <memory>
+
+#include "platform/Surface.h"
+
+struct SDL_Window;
+
+class WaylandBuffers {
+ public:
+  // Null where the window is not a Wayland window or the compositor offers no shared memory.
+  static std::unique_ptr<WaylandBuffers> For(SDL_Window* window);
+  ~WaylandBuffers();
+  WaylandBuffers(const WaylandBuffers&) = delete;
+  WaylandBuffers& operator=(const WaylandBuffers&) = delete;
+
+  // Shows the surface at the window's top-left corner, black beyond it, in a
+  // buffer of the window's size in pixels (a Wayland window is as large as its
+  // buffer). False when no buffer could be had; the caller then shows it otherwise.
+  bool Put(const Surface& surface, int windowWidth, int windowHeight);
+
+  struct Connection;
+
+ private:
+  explicit WaylandBuffers(std::unique_ptr<Connection> connection);
+
+  std::unique_ptr<Connection> c_;
+};
