@@ -15,11 +15,12 @@
 namespace {
 
 // The snapshot tool's first-person picture after the given 20 ms key ticks.
-Image AfterTicks(const ProgramFolder& folder, const std::string& ticks) {
+Image AfterTicks(const ProgramFolder& folder, const std::string& ticks, WindowSize size) {
   const std::string out = folder.Scratch("ticks.png");
   ChildProgramOptions options;
   options.program = RAYCASTER_SNAPSHOT;
-  options.args = {folder.MapPath(), out, "--size", "503x380", "--ticks", ticks};
+  options.args = {folder.MapPath(), out, "--size", std::to_string(size.width) + "x" + std::to_string(size.height),
+                  "--ticks", ticks};
   options.stderrPath = folder.Scratch("ticks-stderr.txt");
   ChildProgram tool(options);
   if (tool.WaitForExit(Millis(10000)) != 0) return Image{};
@@ -30,10 +31,11 @@ Image AfterTicks(const ProgramFolder& folder, const std::string& ticks) {
 // How many ticks of the arrow (L, R, U or D) give this picture; nullopt when
 // no number up to the limit does.
 std::optional<int> TicksOf(const ProgramFolder& folder, char arrow, const Image& shown, int limit = 100) {
+  const WindowSize size{shown.width, shown.height};
   std::string ticks;
   for (int n = 1; n <= limit; ++n) {
     ticks += (n > 1 ? "," : "") + std::string(1, arrow);
-    if (AfterTicks(folder, ticks) == shown) return n;
+    if (AfterTicks(folder, ticks, size) == shown) return n;
   }
   return std::nullopt;
 }
@@ -49,7 +51,8 @@ class KeysTest : public WindowFixture {
     folder.WriteMap(kPillarRoom);
     Start();
     ASSERT_NE(program->window(), 0u) << program->Describe();
-    firstPerson = Snapshot(folder, folder.MapPath(), 503, 380);
+    start = x.InPixels(503, 380);
+    firstPerson = Snapshot(folder, folder.MapPath(), start.width, start.height);
     const Image shown = program->WaitForPicture(firstPerson);
     ASSERT_EQ(shown, firstPerson) << "first frame: " << DescribeDifference(shown, firstPerson) << "; "
                                  << program->Describe();
@@ -92,6 +95,7 @@ class KeysTest : public WindowFixture {
     x.Focus(program->window());
   }
 
+  WindowSize start;
   Image firstPerson;
   std::unique_ptr<ProgramFolder> thiefFolder;
   std::unique_ptr<ProgramWindow> thief;
@@ -157,14 +161,14 @@ TEST_P(EitherDisplay, KeyHeldWhileTheFocusMovesAwayIsLetGo) {
 TEST_P(EitherDisplay, EscapeLeavesFullScreenAndDoesNothingInAWindow) {
   program->Tap(Key::Escape);
   EXPECT_TRUE(StaysAt(firstPerson)) << "Escape in a window changed the picture";
-  EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
+  EXPECT_EQ(x.InnerSize(program->window()), start);
   const WindowSize screen = x.ScreenSize();
   program->Tap(Key::F11);
   ASSERT_TRUE(PollUntil(kPictureTimeout, [&] { return x.InnerSize(program->window()) == screen; }))
       << "F11 did not fill the screen; " << program->Describe();
   program->Tap(Key::Escape);
   const Image shown = program->WaitForPicture(firstPerson);
-  EXPECT_EQ(x.InnerSize(program->window()), (WindowSize{503, 380}));
+  EXPECT_EQ(x.InnerSize(program->window()), start);
   EXPECT_EQ(shown, firstPerson) << "after Escape: " << DescribeDifference(shown, firstPerson);
   EXPECT_TRUE(program->process().Running()) << "Escape ended the program";
 }
