@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/sdl/ErrorBox.h"
+#include "platform/sdl/EventWait.h"
 #include "platform/sdl/FullScreen.h"
 
 namespace {
@@ -146,12 +147,35 @@ bool SdlWindow::IsKeyDown(int virtualKey) const {
 
 void SdlWindow::PumpEvents() {
   Present();
+  DeliverEventsAndTick();
+  // Nothing drawn now could be seen: sleep until the next event or tick, and
+  // return once the window shows, so that the frame drawn next is the state then.
+  while (Hidden()) {
+    WaitForEvents(window_.get(), MillisecondsToTick());
+    DeliverEventsAndTick();
+  }
+}
+
+void SdlWindow::DeliverEventsAndTick() {
   DeliverEvents();
   const auto now = std::chrono::steady_clock::now();
   if (now - lastTick_ >= kTickInterval) {
     lastTick_ = now;
     events_->Timer();
   }
+}
+
+// Rounded up, so that the sleep does not end just before the tick is due.
+int SdlWindow::MillisecondsToTick() const {
+  const auto left = lastTick_ + kTickInterval - std::chrono::steady_clock::now();
+  return std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+}
+
+// Minimised or unmapped as SDL sees it, or wholly covered as the X server
+// reports to the shared image's connection.
+bool SdlWindow::Hidden() {
+  if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
+  return sharedImage_ && sharedImage_->Covered();
 }
 
 void SdlWindow::DeliverEvents() {

@@ -44,6 +44,9 @@ class SdlWindow : public Window, public ProgramBackend {
  private:
   SdlWindow() = default;
   void DeliverEvents();
+  void DeliverEventsAndTick();
+  int MillisecondsToTick() const;
+  bool Hidden();
   void Present();
   void PresentToWindowSurface();
   void PresentThroughTexture();

@@ -77,6 +77,8 @@ std::unique_ptr<X11SharedImage> X11SharedImage::For(SDL_Window* window) {
   x->gc = XCreateGC(x->display, x->window, 0, nullptr);
   XSetForeground(x->display, x->gc, 0);
   x->completionType = XShmGetEventBase(x->display) + ShmCompletion;
+  // The window shows when this begins; from now on the server says when that changes.
+  XSelectInput(x->display, x->window, VisibilityChangeMask);
   return std::unique_ptr<X11SharedImage>(new X11SharedImage(std::move(x)));
 }
 
@@ -103,6 +105,13 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
   if (height < windowHeight) XFillRectangle(x_->display, x_->window, x_->gc, 0, height, windowWidth, windowHeight - height);
   XFlush(x_->display);
   return true;
+}
+
+bool X11SharedImage::Covered() {
+  XEvent event;
+  while (XCheckTypedWindowEvent(x_->display, x_->window, VisibilityNotify, &event))
+    covered_ = event.xvisibility.state == VisibilityFullyObscured;
+  return covered_;
 }
 
 // Keeps the image while the size stays; a size that failed once is not tried

@@ -20,6 +20,8 @@ class X11SharedImage {
   // Shows the surface at the window's top-left corner, black beyond it. False
   // when no image of the size could be made; the caller then shows it otherwise.
   bool Put(const Surface& surface, int windowWidth, int windowHeight);
+  // Whether other windows cover all of the window, as the server last said.
+  bool Covered();
 
   struct Connection;
 
@@ -31,5 +33,6 @@ class X11SharedImage {
 
   std::unique_ptr<Connection> x_;
   bool putPending_ = false;
+  bool covered_ = false;
   int width_ = 0, height_ = 0;
 };
