@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr auto kTickInterval = std::chrono::milliseconds(20);
-
 [[noreturn]] void NoWindow(const char* why) {
   std::fprintf(stderr, "raycaster: cannot open a window: %s\n", why);
   std::exit(1);
@@ -151,24 +149,14 @@ void SdlWindow::PumpEvents() {
   // Nothing drawn now could be seen: sleep until the next event or tick, and
   // return once the window shows, so that the frame drawn next is the state then.
   while (Hidden()) {
-    WaitForEvents(window_.get(), MillisecondsToTick());
+    WaitForEvents(window_.get(), keyTimer_.MillisecondsToTick(KeyTimer::Clock::now()));
     DeliverEventsAndTick();
   }
 }
 
 void SdlWindow::DeliverEventsAndTick() {
   DeliverEvents();
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastTick_ >= kTickInterval) {
-    lastTick_ = now;
-    events_->Timer();
-  }
-}
-
-// Rounded up, so that the sleep does not end just before the tick is due.
-int SdlWindow::MillisecondsToTick() const {
-  const auto left = lastTick_ + kTickInterval - std::chrono::steady_clock::now();
-  return std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  if (keyTimer_.TakeTick(KeyTimer::Clock::now())) events_->Timer();
 }
 
 // Minimised or unmapped as SDL sees it, or wholly covered as the X server

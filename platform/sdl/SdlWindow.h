@@ -2,10 +2,10 @@
 // The SDL2 backend of the toolkit: a real resizable window that shows the
 // surface by copying it into SDL's window surface (the software frame buffer),
 // and SDL's modal message box.
-#include <chrono>
 #include <memory>
 #include <string>
 
+#include "platform/KeyTimer.h"
 #include "platform/Program.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlHandles.h"
@@ -32,6 +32,11 @@ class SdlWindow : public Window, public ProgramBackend {
     return renderer_ ? Presenter::StreamingTexture : sharedImage_ ? Presenter::SharedImage : Presenter::WindowSurface;
   }
 
+  // The least a present costs on this display: the shared image put as it
+  // stands, with nothing drawn or copied into it, and waited for. False where
+  // frames do not go through a shared image.
+  bool PutFloor();
+
   float WindowInnerWidth() const override;
   float WindowInnerHeight() const override;
   void FocusSurface() override;
@@ -45,7 +50,6 @@ class SdlWindow : public Window, public ProgramBackend {
   SdlWindow() = default;
   void DeliverEvents();
   void DeliverEventsAndTick();
-  int MillisecondsToTick() const;
   bool Hidden();
   void Present();
   void PresentToWindowSurface();
@@ -65,5 +69,5 @@ class SdlWindow : public Window, public ProgramBackend {
   } windowed_;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  std::chrono::steady_clock::time_point lastTick_ = std::chrono::steady_clock::now();
+  KeyTimer keyTimer_{KeyTimer::Clock::now()};
 };
