@@ -39,6 +39,8 @@ class Window {
   virtual float WindowInnerHeight() const = 0;
   virtual void FocusSurface() = 0;
   // Shows the surface and delivers every pending event, at most one timer tick.
+  // While nothing of the window can be seen it does not return: it sleeps,
+  // delivering events and ticks as they come, until the window shows again.
   virtual void PumpEvents() = 0;
   virtual bool IsKeyDown(int virtualKey) const = 0;
 

@@ -49,6 +49,12 @@ void SdlWindow::Present() {
     PresentToWindowSurface();
 }
 
+bool SdlWindow::PutFloor() {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  return sharedImage_ && sharedImage_->PutAsItStands(width, height);
+}
+
 void SdlWindow::PresentToWindowSurface() {
   // Fetched for every frame: a size change replaces the window surface.
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "platform/sdl/ErrorBox.h"
+#include "platform/sdl/EventWait.h"
 #include "platform/sdl/FullScreen.h"
 
 namespace {
 
-constexpr auto kTickInterval = std::chrono::milliseconds(20);
 constexpr const char* kDesktopEntryId = "org.tolvar.raycaster";
 
 [[noreturn]] void NoWindow(const char* why) {
@@ -158,12 +158,25 @@ void SdlWindow::FocusSurface() { SDL_StartTextInput(); }
 
 void SdlWindow::PumpEvents() {
   Present();
-  DeliverEvents();
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastTick_ >= kTickInterval) {
-    lastTick_ = now;
-    events_->Timer();
+  DeliverEventsAndTick();
+  // Nothing drawn now could be seen: sleep until the next event or tick, and
+  // return once the window shows, so that the frame drawn next is the state then.
+  while (Hidden()) {
+    WaitForEvents(window_.get(), keyTimer_.MillisecondsToTick(KeyTimer::Clock::now()));
+    DeliverEventsAndTick();
   }
+}
+
+void SdlWindow::DeliverEventsAndTick() {
+  DeliverEvents();
+  if (keyTimer_.TakeTick(KeyTimer::Clock::now())) events_->Timer();
+}
+
+// Minimised or unmapped as SDL sees it, or wholly covered as the X server
+// reports to the shared image's connection.
+bool SdlWindow::Hidden() {
+  if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
+  return sharedImage_ && sharedImage_->Covered();
 }
 
 void SdlWindow::DeliverEvents() {

@@ -2,10 +2,10 @@
 // The SDL2 backend of the toolkit: a real resizable window that shows the
 // surface by copying it into SDL's window surface (the software frame buffer),
 // and SDL's modal message box.
-#include <chrono>
 #include <memory>
 #include <string>
 
+#include "platform/KeyTimer.h"
 #include "platform/Program.h"
 #include "platform/Window.h"
 #include "platform/sdl/Gamepads.h"
@@ -39,6 +39,11 @@ class SdlWindow : public Window, public ProgramBackend {
                                              : Presenter::WindowSurface;
   }
 
+  // The least a present costs on this display: the shared image put as it
+  // stands, with nothing drawn or copied into it, and waited for. False where
+  // frames do not go through a shared image.
+  bool PutFloor();
+
   float WindowInnerWidth() const override;
   float WindowInnerHeight() const override;
   void FocusSurface() override;
@@ -56,6 +61,8 @@ class SdlWindow : public Window, public ProgramBackend {
   void TakeInput(const SDL_Event& event);
   void TakeKeyDown(const SDL_Event& event);
   void DeliverPadPress(PadPress press);
+  void DeliverEventsAndTick();
+  bool Hidden();
   void Present();
   void PresentToWindowSurface();
   void PresentThroughTexture();
@@ -78,5 +85,5 @@ class SdlWindow : public Window, public ProgramBackend {
   } windowed_;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  std::chrono::steady_clock::time_point lastTick_ = std::chrono::steady_clock::now();
+  KeyTimer keyTimer_{KeyTimer::Clock::now()};
 };

@@ -23,8 +23,11 @@ struct X11SharedImage::Connection {
   Visual* visual = nullptr;
   int depth = 0;
   int completionType = 0;
-  XShmSegmentInfo segment{};
-  XImage* image = nullptr;
+  struct Image {
+    XShmSegmentInfo segment{};
+    XImage* ximage = nullptr;
+    bool putPending = false;
+  } images[2];
 };
 
 namespace {
@@ -48,12 +51,50 @@ bool Attach(Display* display, XShmSegmentInfo& segment) {
   return sent && !attachFailed;
 }
 
-Bool IsCompletion(Display*, XEvent* event, XPointer type) { return event->type == *reinterpret_cast<int*>(type); }
+struct Completion {
+  int type;
+  ShmSeg segment;
+};
+
+Bool IsCompletion(Display*, XEvent* event, XPointer wanted) {
+  const auto* completion = reinterpret_cast<const Completion*>(wanted);
+  return event->type == completion->type &&
+         reinterpret_cast<const XShmCompletionEvent*>(event)->shmseg == completion->segment;
+}
 
 // The image's memory is the segment's, never the C heap's that XDestroyImage frees.
 void DestroyImage(XImage* image) {
   image->data = nullptr;
   XDestroyImage(image);
+}
+
+// A shared image of the size, attached on the server's side too.
+bool MakeImage(X11SharedImage::Connection& x, X11SharedImage::Connection::Image& made, int width, int height) {
+  XShmSegmentInfo& segment = made.segment;
+  XImage* image = XShmCreateImage(x.display, x.visual, x.depth, ZPixmap, nullptr, &segment, width, height);
+  if (!image) return false;
+  if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
+    DestroyImage(image);
+    return false;
+  }
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+  if (segment.shmid < 0) {
+    DestroyImage(image);
+    return false;
+  }
+  segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  segment.readOnly = False;
+  const bool mapped = segment.shmaddr != reinterpret_cast<char*>(-1);
+  const bool attached = mapped && Attach(x.display, segment);
+  // Marked for removal at once: it goes with the last detach, however this process ends.
+  shmctl(segment.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    if (mapped) shmdt(segment.shmaddr);
+    DestroyImage(image);
+    return false;
+  }
+  made.ximage = image;
+  return true;
 }
 
 }  // namespace
@@ -77,6 +118,8 @@ std::unique_ptr<X11SharedImage> X11SharedImage::For(SDL_Window* window) {
   x->gc = XCreateGC(x->display, x->window, 0, nullptr);
   XSetForeground(x->display, x->gc, 0);
   x->completionType = XShmGetEventBase(x->display) + ShmCompletion;
+  // The window shows when this begins; from now on the server says when that changes.
+  XSelectInput(x->display, x->window, VisibilityChangeMask);
   return std::unique_ptr<X11SharedImage>(new X11SharedImage(std::move(x)));
 }
 
@@ -89,14 +132,14 @@ X11SharedImage::~X11SharedImage() {
 
 bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeight) {
   const int width = std::min(surface.width, windowWidth), height = std::min(surface.height, windowHeight);
-  // The server may still be reading the last frame out of the image.
-  WaitForLastPut();
   if (width > 0 && height > 0) {
     if (!Fit(width, height)) return false;
-    XImage* image = x_->image;
+    // The server may still be reading the frame before the last out of this image.
+    WaitForPut(next_);
+    XImage* image = x_->images[next_].ximage;
     CopyRowsSwappingRedAndBlue(surface, width, height, image->data, static_cast<std::size_t>(image->bytes_per_line));
-    XShmPutImage(x_->display, x_->window, x_->gc, image, 0, 0, 0, 0, width, height, True);
-    putPending_ = true;
+    Put(next_, width, height);
+    next_ = 1 - next_;
   }
   // Between a size change and its Resize the window is larger than the surface.
   if (width < windowWidth) XFillRectangle(x_->display, x_->window, x_->gc, width, 0, windowWidth - width, height);
@@ -105,53 +148,60 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
   return true;
 }
 
-// Keeps the image while the size stays; a size that failed once is not tried
-// again until the size changes.
-bool X11SharedImage::Fit(int width, int height) {
-  if (width == width_ && height == height_) return x_->image != nullptr;
-  Release();
-  width_ = width;
-  height_ = height;
-  XShmSegmentInfo& segment = x_->segment;
-  XImage* image = XShmCreateImage(x_->display, x_->visual, x_->depth, ZPixmap, nullptr, &segment, width, height);
-  if (!image) return false;
-  if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
-    DestroyImage(image);
-    return false;
-  }
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
-  if (segment.shmid < 0) {
-    DestroyImage(image);
-    return false;
-  }
-  segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  segment.readOnly = False;
-  const bool mapped = segment.shmaddr != reinterpret_cast<char*>(-1);
-  const bool attached = mapped && Attach(x_->display, segment);
-  // Marked for removal at once: it goes with the last detach, however this process ends.
-  shmctl(segment.shmid, IPC_RMID, nullptr);
-  if (!attached) {
-    if (mapped) shmdt(segment.shmaddr);
-    DestroyImage(image);
-    return false;
-  }
-  x_->image = image;
+bool X11SharedImage::PutAsItStands(int width, int height) {
+  if (width <= 0 || height <= 0 || !Fit(width, height)) return false;
+  Put(0, width, height);
+  XFlush(x_->display);
+  WaitForPut(0);
   return true;
 }
 
-void X11SharedImage::WaitForLastPut() {
-  if (!putPending_) return;
+bool X11SharedImage::Covered() {
   XEvent event;
-  XIfEvent(x_->display, &event, IsCompletion, reinterpret_cast<XPointer>(&x_->completionType));
-  putPending_ = false;
+  while (XCheckTypedWindowEvent(x_->display, x_->window, VisibilityNotify, &event))
+    covered_ = event.xvisibility.state == VisibilityFullyObscured;
+  return covered_;
+}
+
+// Keeps the images while the size stays; a size that failed once is not tried
+// again until the size changes.
+bool X11SharedImage::Fit(int width, int height) {
+  if (width == width_ && height == height_) return x_->images[1].ximage != nullptr;
+  Release();
+  width_ = width;
+  height_ = height;
+  for (Connection::Image& image : x_->images) {
+    if (MakeImage(*x_, image, width, height)) continue;
+    Release();
+    return false;
+  }
+  return true;
+}
+
+void X11SharedImage::Put(int image, int width, int height) {
+  Connection::Image& put = x_->images[image];
+  XShmPutImage(x_->display, x_->window, x_->gc, put.ximage, 0, 0, 0, 0, width, height, True);
+  put.putPending = true;
+}
+
+void X11SharedImage::WaitForPut(int image) {
+  Connection::Image& put = x_->images[image];
+  if (!put.putPending) return;
+  Completion wanted{x_->completionType, put.segment.shmseg};
+  XEvent event;
+  XIfEvent(x_->display, &event, IsCompletion, reinterpret_cast<XPointer>(&wanted));
+  put.putPending = false;
 }
 
 void X11SharedImage::Release() {
-  if (!x_->image) return;
-  WaitForLastPut();
-  XShmDetach(x_->display, &x_->segment);
-  XFlush(x_->display);
-  shmdt(x_->segment.shmaddr);
-  DestroyImage(x_->image);
-  x_->image = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    Connection::Image& image = x_->images[i];
+    if (!image.ximage) continue;
+    WaitForPut(i);
+    XShmDetach(x_->display, &image.segment);
+    XFlush(x_->display);
+    shmdt(image.segment.shmaddr);
+    DestroyImage(image.ximage);
+    image.ximage = nullptr;
+  }
 }

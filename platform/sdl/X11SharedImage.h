@@ -1,7 +1,8 @@
 #pragma once
-// Frames put into an X11 window through a shared-memory image on a connection
-// of its own, without waiting for the server: the next frame is drawn while
-// the server copies this one, and only the copy into the image waits for it.
+// Frames put into an X11 window through shared-memory images on a connection
+// of its own, without waiting for the server: the next frame is drawn and
+// copied into the other image while the server copies this one, and only the
+// copy into an image waits, for the server's put of that image two frames back.
 #include <memory>
 
 #include "platform/Surface.h"
@@ -20,16 +21,24 @@ class X11SharedImage {
   // Shows the surface at the window's top-left corner, black beyond it. False
   // when no image of the size could be made; the caller then shows it otherwise.
   bool Put(const Surface& surface, int windowWidth, int windowHeight);
+  // Whether other windows cover all of the window, as the server last said.
+  bool Covered();
+  // One image of the size put as it stands, nothing copied into it, and waited
+  // for: the least a present costs on this server. False where no image of the size can be made.
+  bool PutAsItStands(int width, int height);
 
   struct Connection;
 
  private:
   explicit X11SharedImage(std::unique_ptr<Connection> connection);
   bool Fit(int width, int height);
-  void WaitForLastPut();
+  void Put(int image, int width, int height);
+  void WaitForPut(int image);
   void Release();
 
   std::unique_ptr<Connection> x_;
-  bool putPending_ = false;
+  bool covered_ = false;
   int width_ = 0, height_ = 0;
+  // The image the next frame goes into.
+  int next_ = 0;
 };

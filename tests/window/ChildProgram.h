@@ -34,6 +34,8 @@ class ChildProgram {
   bool Running() { return !WaitForExit(std::chrono::milliseconds(0)); }
   // Resident memory from /proc/PID/status, in KiB; 0 once the process is gone.
   long ResidentKiB() const;
+  // Processor time used so far, user and system, from /proc/PID/stat; 0 once the process is gone.
+  double CpuSeconds() const;
 
  private:
   pid_t pid_ = -1;

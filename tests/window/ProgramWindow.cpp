@@ -129,13 +129,14 @@ void ProgramWindow::HoldAll(const std::vector<Key>& keys, Millis time) {
 }
 
 Image Snapshot(const ProgramFolder& folder, const std::string& mapPath, int width, int height, bool mapView,
-               const std::string& pose) {
+               const std::string& pose, const std::string& ticks) {
   const std::string out = folder.Scratch("snapshot.png");
   ChildProgramOptions options;
   options.program = RAYCASTER_SNAPSHOT;
   options.args = {mapPath, out, "--size", std::to_string(width) + "x" + std::to_string(height)};
   if (mapView) options.args.insert(options.args.end(), {"--view", "map"});
   if (!pose.empty()) options.args.insert(options.args.end(), {"--pose", pose});
+  if (!ticks.empty()) options.args.insert(options.args.end(), {"--ticks", ticks});
   options.stderrPath = folder.Scratch("snapshot-stderr.txt");
   ChildProgram tool(options);
   const std::optional<int> status = tool.WaitForExit(Millis(10000));

@@ -82,6 +82,6 @@ class ProgramWindow {
 };
 
 // The snapshot tool's picture of a map: first-person view or, with mapView,
-// the top-down map; pose as "X,Y,ANGLE" when given.
+// the top-down map; pose as "X,Y,ANGLE" and key ticks as --ticks takes them, when given.
 Image Snapshot(const ProgramFolder& folder, const std::string& mapPath, int width, int height, bool mapView = false,
-               const std::string& pose = "");
+               const std::string& pose = "", const std::string& ticks = "");

@@ -94,6 +94,7 @@ XDriver::XDriver(const std::string& display) : name_(display) {
 XDriver::~XDriver() {
   if (!display_) return;
   while (!down_.empty()) Release(*down_.begin());
+  Uncover();
   XCloseDisplay(display_);
 }
 
@@ -339,5 +340,43 @@ XWindowId XDriver::OpenWindow(int x, int y, int width, int height) {
 
 void XDriver::CloseWindow(XWindowId window) {
   XDestroyWindow(display_, window);
+  Flush();
+}
+
+void XDriver::Minimise(XWindowId window) {
+  const Atom hidden = XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False);
+  XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&hidden), 1);
+  Flush();
+}
+
+void XDriver::Restore(XWindowId window) {
+  XDeleteProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False));
+  Flush();
+}
+
+void XDriver::Cover(XWindowId window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return;
+  int onRootX = 0, onRootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, attributes.root, 0, 0, &onRootX, &onRootY, &child);
+  Uncover();
+  XSetWindowAttributes set{};
+  set.override_redirect = True;
+  set.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+  constexpr int kMargin = 10;
+  cover_ = XCreateWindow(display_, attributes.root, onRootX - kMargin, onRootY - kMargin,
+                         static_cast<unsigned>(attributes.width + 2 * kMargin),
+                         static_cast<unsigned>(attributes.height + 2 * kMargin), 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWOverrideRedirect | CWBackPixel, &set);
+  XMapRaised(display_, cover_);
+  Flush();
+}
+
+void XDriver::Uncover() {
+  if (!cover_) return;
+  XDestroyWindow(display_, cover_);
+  cover_ = 0;
   Flush();
 }

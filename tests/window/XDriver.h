@@ -85,6 +85,13 @@ class XDriver {
   void Move(XWindowId window, int x, int y);
   void Hide(XWindowId window);
   void Show(XWindowId window);
+  // Marks the window minimised and restored again in _NET_WM_STATE, as a
+  // compositing window manager does while it keeps the window mapped.
+  void Minimise(XWindowId window);
+  void Restore(XWindowId window);
+  // Lays a window of the driver's own over the whole of this one, and takes it away.
+  void Cover(XWindowId window);
+  void Uncover();
 
  protected:
   // The part of the rectangle at (x, y) in the window that lies on the screen.
@@ -104,5 +111,6 @@ class XDriver {
   // Keys now down through this driver, released at the end whatever happened,
   // since the server would keep them down for the next test.
   std::set<Key> down_;
+  XWindowId cover_ = 0;
   long presses_ = 0;
 };

@@ -1,14 +1,12 @@
 // Frames shown in the program's real window, opened at the size measured: the
-// present alone, and the present after drawing a view, as the frame loop runs
-// them. The present through a streaming texture is measured beside them.
-#include <SDL.h>
-
-#include <cstdlib>
-#include <cstring>
+// server's put of a prepared image alone, the present alone, and the present
+// after drawing a view, as the frame loop runs them. The present through a
+// streaming texture is measured beside them.
 #include <memory>
 #include <vector>
 
 #include "app/FrmMain.h"
+#include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/Kernels.h"
 #include "render/View3D.h"
@@ -17,7 +15,7 @@
 
 namespace {
 
-enum class Frame { PresentOnly, FirstPerson, Map };
+enum class Frame { PutFloor, PresentOnly, FirstPerson, Map };
 
 struct WindowCase {
   Frame frame;
@@ -26,27 +24,6 @@ struct WindowCase {
   // A first-person frame drawn with these kernels rather than the chosen ones.
   const ViewKernels* kernels = nullptr;
 };
-
-// SdlWindow::Open ends the process when it finds no display, so look first,
-// the way it looks: at the environment, then at what SDL can open.
-bool DisplayAvailable() {
-  static const bool available = [] {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool shows = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    // Stay connected when it shows: every window then opens on this connection.
-    // Xvfb may hang up on a new connection made right after one was closed.
-    if (!shows) SDL_Quit();
-    return shows;
-  }();
-  return available;
-}
-
-bool ScreenHolds(FrameSize size) {
-  SDL_Rect bounds{};
-  return SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w >= size.width && bounds.h >= size.height;
-}
 
 // One window at a time, kept while benchmarks of the same size and presenter
 // follow each other: opening one costs far more than the frames measured.
@@ -63,16 +40,28 @@ SdlWindow& BenchWindow(FrameSize size, Presenter presenter) {
   return *window;
 }
 
+void PutFloorFrames(benchmark::State& state, SdlWindow& window) {
+  if (!window.PutFloor()) {
+    state.SkipWithError("the display takes no shared image of this size; skipped");
+    return;
+  }
+  for (auto _ : state) window.PutFloor();
+}
+
 void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c) {
-  if (!DisplayAvailable()) {
+  if (!DisplayShowsWindows()) {
     state.SkipWithError("no display could be opened (set DISPLAY); window benchmarks skipped");
     return;
   }
-  if (!ScreenHolds(c.size)) {
+  if (!ScreenHolds(c.size.width, c.size.height)) {
     state.SkipWithError(("the screen is smaller than " + SizeName(c.size) + "; skipped").c_str());
     return;
   }
   SdlWindow& window = BenchWindow(c.size, c.presenter);
+  if (c.frame == Frame::PutFloor) {
+    PutFloorFrames(state, window);
+    return;
+  }
   FrmMain form(window, FrmMain::DefaultMapPath());
   form.Resize();
   form.ResetChar();
@@ -116,6 +105,8 @@ void Register(const std::string& kind, WindowCase c) {
 
 void RegisterWindowBenchmarks() {
   for (const FrameSize size : kFrameSizes) {
+    // The server's own cost of a present, which no frame can undercut.
+    Register("put-floor", {Frame::PutFloor, size});
     Register("present-only", {Frame::PresentOnly, size});
     Register("first-person", {Frame::FirstPerson, size});
     // Not targets: SDL's window surface alone, and a streaming texture through
