@@ -41,18 +41,8 @@ const HideCase kHideCases[] = {
      .keepsFocus = true},
 };
 
-class HiddenWindowTest : public WindowFixture, public ::testing::WithParamInterface<HideCase> {
+class HiddenWindowTest : public ShownWindow, public ::testing::WithParamInterface<HideCase> {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    folder.WriteMap(kPillarRoom);
-    Start();
-    ASSERT_NE(program->window(), 0u) << program->Describe();
-    firstPerson = Snapshot(folder, folder.MapPath(), 503, 380);
-    ASSERT_EQ(program->WaitForPicture(firstPerson), firstPerson) << program->Describe();
-  }
-
   // Processor time the program takes over a second.
   double CpuOverASecond() {
     const double before = program->process().CpuSeconds();
@@ -69,8 +59,6 @@ class HiddenWindowTest : public WindowFixture, public ::testing::WithParamInterf
     }
     return 0;
   }
-
-  Image firstPerson;
 };
 
 TEST_P(HiddenWindowTest, DrawsNoFramesWhileHiddenAndTheCurrentStateOnShowing) {

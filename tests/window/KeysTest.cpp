@@ -41,22 +41,9 @@ std::optional<int> TicksOf(const ProgramFolder& folder, char arrow, const Image&
 }
 
 // The program's window with its first frame shown, on the given display.
-class KeysTest : public WindowFixture {
+class KeysTest : public ShownWindow {
  protected:
-  explicit KeysTest(Server server) : WindowFixture(server) {}
-
-  void SetUp() override {
-    WindowFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    folder.WriteMap(kPillarRoom);
-    Start();
-    ASSERT_NE(program->window(), 0u) << program->Describe();
-    start = x.InPixels(503, 380);
-    firstPerson = Snapshot(folder, folder.MapPath(), start.width, start.height);
-    const Image shown = program->WaitForPicture(firstPerson);
-    ASSERT_EQ(shown, firstPerson) << "first frame: " << DescribeDifference(shown, firstPerson) << "; "
-                                 << program->Describe();
-  }
+  explicit KeysTest(Server server) : ShownWindow(server) {}
 
   // Waits a while and says whether the window still shows this picture.
   bool StaysAt(const Image& picture) {
@@ -95,8 +82,6 @@ class KeysTest : public WindowFixture {
     x.Focus(program->window());
   }
 
-  WindowSize start;
-  Image firstPerson;
   std::unique_ptr<ProgramFolder> thiefFolder;
   std::unique_ptr<ProgramWindow> thief;
   XWindowId ownWindow = 0;

@@ -89,3 +89,28 @@ class WindowFixture : public ::testing::Test {
   ProgramFolder folder;
   std::unique_ptr<ProgramWindow> program;
 };
+
+// The program started on the pillar room, with its first frame shown.
+class ShownWindow : public WindowFixture {
+ protected:
+  explicit ShownWindow(Server server = Server::kUsual) : WindowFixture(server) {}
+
+  void SetUp() override {
+    WindowFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    folder.WriteMap(kPillarRoom);
+    Start();
+    ASSERT_NE(program->window(), 0u) << program->Describe();
+    start = x.InPixels(503, 380);
+    firstPerson = Snapshot(folder, folder.MapPath(), start.width, start.height);
+    const Image shown = program->WaitForPicture(firstPerson);
+    ASSERT_EQ(shown, firstPerson) << "first frame: " << DescribeDifference(shown, firstPerson) << "; "
+                                 << program->Describe();
+  }
+
+  Image MapFrame() { return Snapshot(folder, folder.MapPath(), start.width, start.height, true); }
+
+  // The window's size at the start, in the display's pixels.
+  WindowSize start;
+  Image firstPerson;
+};

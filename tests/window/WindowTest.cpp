@@ -9,31 +9,6 @@
 
 namespace {
 
-// The program's window with its first frame shown, on the given display.
-class ShownWindow : public WindowFixture {
- protected:
-  explicit ShownWindow(Server server = Server::kUsual) : WindowFixture(server) {}
-
-  void SetUp() override {
-    WindowFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    folder.WriteMap(kPillarRoom);
-    Start();
-    ASSERT_NE(program->window(), 0u) << program->Describe();
-    start = x.InPixels(503, 380);
-    firstPerson = Snapshot(folder, folder.MapPath(), start.width, start.height);
-    const Image shown = program->WaitForPicture(firstPerson);
-    ASSERT_EQ(shown, firstPerson) << "first frame: " << DescribeDifference(shown, firstPerson) << "; "
-                                 << program->Describe();
-  }
-
-  Image MapFrame() { return Snapshot(folder, folder.MapPath(), start.width, start.height, true); }
-
-  // The window's size at the start, in the display's pixels.
-  WindowSize start;
-  Image firstPerson;
-};
-
 // What means the same as an X11 client and as a native Wayland one.
 class WindowTest : public ShownWindow, public ::testing::WithParamInterface<Server> {
  protected:
