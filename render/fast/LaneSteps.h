@@ -44,7 +44,7 @@ struct MarchSteps {
 
   // True where the cell (x, y), one of the grid, is not open floor.
   LANES_INLINE static Mask WallAt(const Lanes& cellX, const Lanes& cellY) {
-    const Int32s x = __builtin_convertvector(cellX, Int32s), y = __builtin_convertvector(cellY, Int32s);
+    const Int32s x = WholeToInt32(cellX), y = WholeToInt32(cellY);
     unsigned walls = 0;
     for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{Map.At(x[lane], y[lane]) != EmptyCell} << lane;
     return Types<kLanes>::kMaskOfBits[walls];

@@ -18,11 +18,16 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // WebAssembly builds the two-lane level alone, without the AVX types and
-// constants that the four-lane branches name.
+// constants that the four-lane branches name. Where the compiler would take a
+// generic two-lane vector apart lane by lane (lane tests, roots, rounding,
+// conversions), the helpers name WebAssembly's own vector instructions.
 #ifdef __EMSCRIPTEN__
+#include <wasm_simd128.h>
 #define LANES_FOUR_WIDE 0
+#define LANES_WASM 1
 #else
 #define LANES_FOUR_WIDE 1
+#define LANES_WASM 0
 #endif
 
 namespace lanes {
@@ -69,9 +74,13 @@ LANES_INLINE unsigned LaneBits(const Mask& m) {
 #if LANES_FOUR_WIDE
   if constexpr (kCount<Mask> == 4) return static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(m)));
 #endif
+#if LANES_WASM
+  return wasm_i64x2_bitmask(reinterpret_cast<v128_t>(m));
+#else
   unsigned bits = 0;
   for (int lane = 0; lane < kCount<Mask>; ++lane) bits |= unsigned{m[lane] != 0} << lane;
   return bits;
+#endif
 }
 
 template <typename Mask>
@@ -135,9 +144,27 @@ LANES_INLINE void Store(Element* to, const Vector& v) {
 template <typename Lanes>
 LANES_INLINE Lanes SquareRoot(const Lanes& v) {
   if constexpr (kCount<Lanes> == 4) return _mm256_sqrt_pd(v);
+#if LANES_WASM
+  return reinterpret_cast<Lanes>(wasm_f64x2_sqrt(reinterpret_cast<v128_t>(v)));
+#else
   Lanes root;
   for (int lane = 0; lane < kCount<Lanes>; ++lane) root[lane] = std::sqrt(v[lane]);
   return root;
+#endif
+}
+
+// Each lane as a 32-bit integer, for whole numbers from 0 to 2^31 - 1.
+template <typename Lanes>
+LANES_INLINE auto WholeToInt32(const Lanes& v) {
+  using Int32s = typename Types<kCount<Lanes>>::Int32s;
+#if LANES_WASM
+  // WebAssembly converts two lanes only through scalars; 2^52 + v, exact for
+  // such v, holds v in its low 32 bits.
+  const auto words = reinterpret_cast<Types<4>::Int32s>(v + 4503599627370496.0);
+  return Int32s{words[0], words[2]};
+#else
+  return __builtin_convertvector(v, Int32s);
+#endif
 }
 
 // Toward zero, for lanes below 2^31 in magnitude.
@@ -146,8 +173,14 @@ LANES_INLINE Lanes Truncate(const Lanes& v) {
 #if LANES_FOUR_WIDE
   if constexpr (kCount<Lanes> == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 #endif
+#if LANES_WASM
+  // Adding +0 turns the -0 of a lane between -1 and 0 into the +0 that the
+  // way through integers gives.
+  return reinterpret_cast<Lanes>(wasm_f64x2_trunc(reinterpret_cast<v128_t>(v))) + 0.0;
+#else
   using Int32s = typename Types<kCount<Lanes>>::Int32s;
   return __builtin_convertvector(__builtin_convertvector(v, Int32s), Lanes);
+#endif
 }
 
 // minuend - a * b for products that are exact, such as whole numbers below
@@ -164,15 +197,24 @@ LANES_INLINE Lanes SubtractExactProduct(const Lanes& minuend, const Lanes& a, co
 // Toward minus infinity, for lanes below 2^31 in magnitude.
 template <typename Lanes>
 LANES_INLINE Lanes Floor(const Lanes& v) {
+#if LANES_WASM
+  return reinterpret_cast<Lanes>(wasm_f64x2_floor(reinterpret_cast<v128_t>(v))) + 0.0;  // +0 as in Truncate
+#else
   const Lanes t = Truncate(v);
   return t > v ? t - 1.0 : t;
+#endif
 }
 
 // The double nearest each lane's float conversion, as static_cast<float> gives.
 template <typename Lanes>
 LANES_INLINE Lanes ThroughFloat(const Lanes& v) {
+#if LANES_WASM
+  const v128_t floats = wasm_f32x4_demote_f64x2_zero(reinterpret_cast<v128_t>(v));
+  return reinterpret_cast<Lanes>(wasm_f64x2_promote_low_f32x4(floats));
+#else
   using Floats = typename Types<kCount<Lanes>>::Floats;
   return __builtin_convertvector(__builtin_convertvector(v, Floats), Lanes);
+#endif
 }
 
 template <typename Lanes>
