@@ -5,13 +5,17 @@
 #   scripts/install-deps.sh all   everything: the tests, the benchmark and the tools they use too (the default)
 set -euo pipefail
 
-# Every package: the build, the program, the tests and the benchmark (with
-# run_packages, so that one added there alone is not missed).
-packages=(
+# What the program and its window icon need to build and run.
+run_packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libx11-dev libxext-dev libwayland-dev
+)
+
+# What the tests, the benchmark, the package checks and the page add to them.
+test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick libx11-dev libxext-dev libxtst-dev
+  xvfb xauth x11-utils xdotool imagemagick libxtst-dev
   weston libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-dev
   desktop-file-utils groff-base file
@@ -20,16 +24,9 @@ packages=(
   chromium npm
 )
 
-# What the program and its window icon need to build and run.
-run_packages=(
-  build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-  libx11-dev libxext-dev libwayland-dev
-)
-
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
-  all) wanted=("${packages[@]}" "${run_packages[@]}") ;;
+  all) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
   *)
     echo "usage: scripts/install-deps.sh [run|all]" >&2
     exit 2
@@ -41,10 +38,7 @@ esac
 declare -A commands=([nodejs]=node [npm]=npm [chromium]=chromium)
 
 missing=()
-declare -A seen
 for package in "${wanted[@]}"; do
-  [ -z "${seen[$package]:-}" ] || continue
-  seen[$package]=1
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && continue
   [ -n "${commands[$package]:-}" ] && command -v "${commands[$package]}" >/dev/null && continue
   missing+=("$package")
