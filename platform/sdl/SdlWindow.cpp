@@ -232,9 +232,7 @@ void SdlWindow::ToggleFullScreen() {
 }
 
 void SdlWindow::ShowErrorBox(const std::string& message, const std::string& title) {
-  // The box takes C strings: a NUL in the message is shown as the NUL symbol.
-  std::string shown;
-  for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+  const std::string shown = MessageForBox(message);
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_.get()) == 0) return;
   // The system box needs what a desktop may lack (X core fonts, a dialog
   // program under Wayland); the program's own needs only its window and font.
