@@ -11,8 +11,7 @@
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/InputState.h"
 #include "platform/sdl/SdlHandles.h"
-#include "platform/sdl/WaylandBuffers.h"
-#include "platform/sdl/X11SharedImage.h"
+#include "platform/sdl/SharedFrames.h"
 
 // How a frame reaches the screen: on X11 a shared image put without waiting for
 // the server, on Wayland shared buffers of our own, elsewhere (or where the
@@ -34,9 +33,7 @@ class SdlWindow : public Window, public ProgramBackend {
   // The way frames reach the screen in fact: a shared image falls back to the
   // window surface where the display cannot take one.
   Presenter Presenting() const {
-    return renderer_                          ? Presenter::StreamingTexture
-           : sharedImage_ || waylandBuffers_ ? Presenter::SharedImage
-                                             : Presenter::WindowSurface;
+    return renderer_ ? Presenter::StreamingTexture : sharedFrames_ ? Presenter::SharedImage : Presenter::WindowSurface;
   }
 
   // The least a present costs on this display: the shared image put as it
@@ -73,8 +70,7 @@ class SdlWindow : public Window, public ProgramBackend {
   SdlWindowHandle window_;
   SdlRendererHandle renderer_;
   SdlTextureHandle texture_;
-  std::unique_ptr<X11SharedImage> sharedImage_;
-  std::unique_ptr<WaylandBuffers> waylandBuffers_;
+  std::unique_ptr<SharedFrames> sharedFrames_;
   std::unique_ptr<Gamepads> gamepads_;
   InputState input_;
   // Placed over the whole display by F11 where full screen is not granted, and
