@@ -1,6 +1,6 @@
 // How SdlWindow shows its surface: put as a shared image on X11, as shared
-// buffers on Wayland, copied into SDL's window surface elsewhere, or, for comparison, through a streaming
-// texture and a renderer.
+// buffers on Wayland, copied into SDL's window surface elsewhere, or, for
+// comparison, through a streaming texture and a renderer.
 #include <SDL.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The SDL2 backend of the toolkit: a real resizable window that shows the
-// surface by copying it into SDL's window surface (the software frame buffer),
-// and SDL's modal message box.
+// surface through memory shared with the display server where it can, and
+// SDL's modal message box.
 #include <memory>
 #include <string>
 
@@ -15,8 +15,9 @@
 
 // How a frame reaches the screen: on X11 a shared image put without waiting for
 // the server, on Wayland shared buffers of our own, elsewhere (or where the
-// server cannot share memory with us) SDL's window surface; or a streaming texture drawn by an SDL renderer, and SDL's
-// window surface alone, kept to measure the others against.
+// server cannot share memory with us) SDL's window surface; or a streaming
+// texture drawn by an SDL renderer, and SDL's window surface alone, kept to
+// measure the others against.
 enum class Presenter { SharedImage, WindowSurface, StreamingTexture };
 
 class SdlWindow : public Window, public ProgramBackend {
