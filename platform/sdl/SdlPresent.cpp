@@ -1,6 +1,6 @@
 // How SdlWindow shows its surface: put as a shared image on X11, as shared
-// buffers on Wayland, copied into SDL's window surface elsewhere, or, for comparison, through a streaming
-// texture and a renderer.
+// buffers on Wayland, copied into SDL's window surface elsewhere, or, for
+// comparison, through a streaming texture and a renderer.
 #include <SDL.h>
 
 #include <algorithm>
@@ -44,15 +44,13 @@ void SdlWindow::Present() {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   if (renderer_) PresentThroughTexture();
-  else if (sharedImage_ ? !sharedImage_->Put(*surface_, width, height)
-                        : !waylandBuffers_ || !waylandBuffers_->Put(*surface_, width, height))
-    PresentToWindowSurface();
+  else if (!sharedFrames_ || !sharedFrames_->Put(*surface_, width, height)) PresentToWindowSurface();
 }
 
 bool SdlWindow::PutFloor() {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_.get(), &width, &height);
-  return sharedImage_ && sharedImage_->PutAsItStands(width, height);
+  return sharedFrames_ && sharedFrames_->PutAsItStands(width, height);
 }
 
 void SdlWindow::PresentToWindowSurface() {

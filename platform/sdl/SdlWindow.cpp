@@ -10,6 +10,8 @@
 #include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/EventWait.h"
 #include "platform/sdl/FullScreen.h"
+#include "platform/sdl/WaylandBuffers.h"
+#include "platform/sdl/X11SharedImage.h"
 
 namespace {
 
@@ -114,8 +116,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
     if (!self->renderer_) NoWindow(SDL_GetError());
   }
   if (presenter == Presenter::SharedImage) {
-    self->sharedImage_ = X11SharedImage::For(self->window_.get());
-    if (!self->sharedImage_) self->waylandBuffers_ = WaylandBuffers::For(self->window_.get());
+    self->sharedFrames_ = X11SharedImage::For(self->window_.get());
+    if (!self->sharedFrames_) self->sharedFrames_ = WaylandBuffers::For(self->window_.get());
   }
   self->gamepads_ = std::make_unique<Gamepads>();
   SDL_StartTextInput();
@@ -130,8 +132,7 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Close() {
   gamepads_.reset();
-  sharedImage_.reset();
-  waylandBuffers_.reset();
+  sharedFrames_.reset();
   texture_.reset();
   renderer_.reset();
   window_.reset();
@@ -176,7 +177,7 @@ void SdlWindow::DeliverEventsAndTick() {
 // reports to the shared image's connection.
 bool SdlWindow::Hidden() {
   if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
-  return sharedImage_ && sharedImage_->Covered();
+  return sharedFrames_ && sharedFrames_->Covered();
 }
 
 void SdlWindow::DeliverEvents() {
@@ -232,9 +233,7 @@ void SdlWindow::ToggleFullScreen() {
 }
 
 void SdlWindow::ShowErrorBox(const std::string& message, const std::string& title) {
-  // The box takes C strings: a NUL in the message is shown as the NUL symbol.
-  std::string shown;
-  for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+  const std::string shown = MessageForBox(message);
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_.get()) == 0) return;
   // The system box needs what a desktop may lack (X core fonts, a dialog
   // program under Wayland); the program's own needs only its window and font.

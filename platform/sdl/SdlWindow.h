@@ -1,7 +1,7 @@
 #pragma once
 // The SDL2 backend of the toolkit: a real resizable window that shows the
-// surface by copying it into SDL's window surface (the software frame buffer),
-// and SDL's modal message box.
+// surface through memory shared with the display server where it can, and
+// SDL's modal message box.
 #include <memory>
 #include <string>
 
@@ -11,13 +11,13 @@
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/InputState.h"
 #include "platform/sdl/SdlHandles.h"
-#include "platform/sdl/WaylandBuffers.h"
-#include "platform/sdl/X11SharedImage.h"
+#include "platform/sdl/SharedFrames.h"
 
 // How a frame reaches the screen: on X11 a shared image put without waiting for
 // the server, on Wayland shared buffers of our own, elsewhere (or where the
-// server cannot share memory with us) SDL's window surface; or a streaming texture drawn by an SDL renderer, and SDL's
-// window surface alone, kept to measure the others against.
+// server cannot share memory with us) SDL's window surface; or a streaming
+// texture drawn by an SDL renderer, and SDL's window surface alone, kept to
+// measure the others against.
 enum class Presenter { SharedImage, WindowSurface, StreamingTexture };
 
 class SdlWindow : public Window, public ProgramBackend {
@@ -34,9 +34,7 @@ class SdlWindow : public Window, public ProgramBackend {
   // The way frames reach the screen in fact: a shared image falls back to the
   // window surface where the display cannot take one.
   Presenter Presenting() const {
-    return renderer_                          ? Presenter::StreamingTexture
-           : sharedImage_ || waylandBuffers_ ? Presenter::SharedImage
-                                             : Presenter::WindowSurface;
+    return renderer_ ? Presenter::StreamingTexture : sharedFrames_ ? Presenter::SharedImage : Presenter::WindowSurface;
   }
 
   // The least a present costs on this display: the shared image put as it
@@ -73,8 +71,7 @@ class SdlWindow : public Window, public ProgramBackend {
   SdlWindowHandle window_;
   SdlRendererHandle renderer_;
   SdlTextureHandle texture_;
-  std::unique_ptr<X11SharedImage> sharedImage_;
-  std::unique_ptr<WaylandBuffers> waylandBuffers_;
+  std::unique_ptr<SharedFrames> sharedFrames_;
   std::unique_ptr<Gamepads> gamepads_;
   InputState input_;
   // Placed over the whole display by F11 where full screen is not granted, and

@@ -6,21 +6,21 @@
 #include <memory>
 
 #include "platform/Surface.h"
+#include "platform/sdl/SharedFrames.h"
 
 struct SDL_Window;
 
-class WaylandBuffers {
+class WaylandBuffers : public SharedFrames {
  public:
   // Null where the window is not a Wayland window or the compositor offers no shared memory.
   static std::unique_ptr<WaylandBuffers> For(SDL_Window* window);
-  ~WaylandBuffers();
+  ~WaylandBuffers() override;
   WaylandBuffers(const WaylandBuffers&) = delete;
   WaylandBuffers& operator=(const WaylandBuffers&) = delete;
 
-  // Shows the surface at the window's top-left corner, black beyond it, in a
-  // buffer of the window's size in pixels (a Wayland window is as large as its
-  // buffer). False when no buffer could be had; the caller then shows it otherwise.
-  bool Put(const Surface& surface, int windowWidth, int windowHeight);
+  // In a buffer of the window's size in pixels (a Wayland window is as large as
+  // its buffer). False when no buffer could be had.
+  bool Put(const Surface& surface, int windowWidth, int windowHeight) override;
 
   struct Connection;
 

@@ -6,26 +6,26 @@
 #include <memory>
 
 #include "platform/Surface.h"
+#include "platform/sdl/SharedFrames.h"
 
 struct SDL_Window;
 
-class X11SharedImage {
+class X11SharedImage : public SharedFrames {
  public:
   // Null where the window is not an X11 window, the server has no shared
   // memory for this client, or its pixels are not 32-bit 0x00RRGGBB.
   static std::unique_ptr<X11SharedImage> For(SDL_Window* window);
-  ~X11SharedImage();
+  ~X11SharedImage() override;
   X11SharedImage(const X11SharedImage&) = delete;
   X11SharedImage& operator=(const X11SharedImage&) = delete;
 
-  // Shows the surface at the window's top-left corner, black beyond it. False
-  // when no image of the size could be made; the caller then shows it otherwise.
-  bool Put(const Surface& surface, int windowWidth, int windowHeight);
-  // Whether other windows cover all of the window, as the server last said.
-  bool Covered();
+  // False when no image of the size could be made.
+  bool Put(const Surface& surface, int windowWidth, int windowHeight) override;
+  // As the server last said.
+  bool Covered() override;
   // One image of the size put as it stands, nothing copied into it, and waited
-  // for: the least a present costs on this server. False where no image of the size can be made.
-  bool PutAsItStands(int width, int height);
+  // for. False where no image of the size can be made.
+  bool PutAsItStands(int width, int height) override;
 
   struct Connection;
 
