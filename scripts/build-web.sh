@@ -9,9 +9,6 @@ cd "$(dirname "$0")/.."
 tests=OFF
 [ "${1:-}" = --test ] && tests=ON
 scripts/install-deps.sh
-# emcc's own scripts need Debian's node modules, which a node from elsewhere
-# does not look for.
-export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_WEB_TESTS=$tests
 jobs=$(nproc)
 cmake --build build-web -j "$(( jobs < 8 ? jobs : 8 ))"

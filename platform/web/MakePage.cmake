@@ -9,5 +9,7 @@ string(FIND "${script}" "</script" closing)
 if(NOT closing EQUAL -1)
   message(FATAL_ERROR "${SCRIPT} holds </script and cannot go into a page as it is")
 endif()
-string(REPLACE "@RAYCASTER_SCRIPT@" "var RaycasterShippedMap = '${map}';\n${script}" page "${page}")
+# The map goes in as hex, decoded once into its bytes as the page loads.
+set(decoded "Uint8Array.from('${map}'.match(/../g) || [], (hex) => parseInt(hex, 16))")
+string(REPLACE "@RAYCASTER_SCRIPT@" "var RaycasterShippedMap = ${decoded};\n${script}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

@@ -5,11 +5,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const repetitions = new URLSearchParams(location.search).get('n');
   Module['arguments'] = ['/maps/map1.txt'].concat(repetitions ? [repetitions] : []);
   Module['preRun'] = [function() {
-    const hex = RaycasterShippedMap;
-    const bytes = new Uint8Array(hex.length / 2);
-    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
     FS.mkdir('/maps');
-    FS.writeFile('/maps/map1.txt', bytes);
+    FS.writeFile('/maps/map1.txt', RaycasterShippedMap);
   }];
   Module['print'] = function(line) {
     const prefix = 'benchResult ';

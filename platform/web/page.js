@@ -166,18 +166,12 @@ var RaycasterPage = (function() {
     page.endProgram(1);
   }
 
-  function fromHex(hex) {
-    const bytes = new Uint8Array(hex.length / 2);
-    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-    return bytes;
-  }
-
   // The map named by ?map=URL, else the shipped one; the program waits for it.
   function fetchMap() {
     const url = mapUrl;
     FS.mkdir('/maps');
     if (url === null) {
-      FS.writeFile(mapPath, fromHex(RaycasterShippedMap));
+      FS.writeFile(mapPath, RaycasterShippedMap);
       return;
     }
     addRunDependency('map');
