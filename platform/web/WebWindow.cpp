@@ -104,9 +104,7 @@ void WebWindow::DeliverEvents() {
 }
 
 void WebWindow::ShowErrorBox(const std::string& message, const std::string& title) {
-  std::string shown;
-  for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
-  WebShowErrorBox(shown.c_str(), title.c_str());
+  WebShowErrorBox(MessageForBox(message).c_str(), title.c_str());
 }
 
 void WebWindow::EndProgram(int status) {
