@@ -88,13 +88,9 @@ class KeysTest : public ShownWindow {
 };
 
 // What holds on X11 and on Wayland alike.
-class EitherDisplay : public KeysTest, public testing::WithParamInterface<Server> {
- protected:
-  EitherDisplay() : KeysTest(GetParam()) {}
-};
+class EitherDisplay : public OnEitherServer<KeysTest> {};
 
-INSTANTIATE_TEST_SUITE_P(Displays, EitherDisplay, testing::Values(Server::kUsual, Server::kWayland),
-                         [](const auto& info) { return ServerName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Displays, EitherDisplay, kEitherServer, EitherServerName);
 
 struct LetterCase {
   const char* name;
@@ -119,7 +115,7 @@ TEST_P(LetterTest, ActsAsItsArrow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LetterTest,
-                         testing::Combine(testing::Values(Server::kUsual, Server::kWayland),
+                         testing::Combine(kEitherServer,
                                           testing::Values(LetterCase{"WForward", Key::W, 'U'},
                                                           LetterCase{"ALeft", Key::A, 'L'},
                                                           LetterCase{"SBack", Key::S, 'D'},
@@ -176,7 +172,7 @@ TEST_P(ShortcutTest, CtrlAndTheLetterEndTheProgramWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
-                         testing::Combine(testing::Values(Server::kUsual, Server::kWayland),
+                         testing::Combine(kEitherServer,
                                           testing::Values(ShortcutCase{"CtrlQ", Key::Q}, ShortcutCase{"CtrlW", Key::W})),
                          [](const auto& info) {
                            return std::get<1>(info.param).name + ServerName(std::get<0>(info.param));

@@ -119,3 +119,13 @@ class ShownWindow : public WindowFixture {
   WindowSize start;
   Image firstPerson;
 };
+
+// A fixture run as an X11 client and as a native Wayland one, each row named
+// by its server (INSTANTIATE_TEST_SUITE_P(Displays, Test, kEitherServer, EitherServerName)).
+template <class Fixture>
+class OnEitherServer : public Fixture, public ::testing::WithParamInterface<Server> {
+ protected:
+  OnEitherServer() : Fixture(::testing::WithParamInterface<Server>::GetParam()) {}
+};
+inline const auto kEitherServer = ::testing::Values(Server::kUsual, Server::kWayland);
+inline std::string EitherServerName(const ::testing::TestParamInfo<Server>& info) { return ServerName(info.param); }
