@@ -23,6 +23,22 @@ async function assertWalks(target, what) {
   assert.notDeepEqual(await pose(target), before, what);
 }
 
+// Holds ArrowUp on the page's keyboard through body, and lets it go whatever happens.
+async function holdingArrowUp(page, body) {
+  await page.keyboard.down('ArrowUp');
+  try {
+    await body();
+  } finally {
+    await page.keyboard.up('ArrowUp');
+  }
+}
+
+// A click on the canvas in target (the page or its frame) gives the keys back.
+async function assertClickGivesKeysBack(page, target) {
+  await target.click('#board');
+  await holdingArrowUp(page, () => assertWalks(target, 'ArrowUp held after the click walks'));
+}
+
 export default function suites() {
   describe('keys', () => {
     describe('a held key is let go', () => {
@@ -44,21 +60,12 @@ export default function suites() {
         it(`${name}, and a click on the canvas gives the keys back`, async () => {
           const { page } = session;
           await page.click('#board');
-          await page.keyboard.down('ArrowUp');
-          try {
+          await holdingArrowUp(page, async () => {
             await assertWalks(page, 'ArrowUp held walks');
             await page.evaluate(lose);
             await assertStill(page, 'the player walks on after the loss');
-          } finally {
-            await page.keyboard.up('ArrowUp');
-          }
-          await page.click('#board');
-          await page.keyboard.down('ArrowUp');
-          try {
-            await assertWalks(page, 'ArrowUp held after the click walks');
-          } finally {
-            await page.keyboard.up('ArrowUp');
-          }
+          });
+          await assertClickGivesKeysBack(page, page);
         });
       }
     });
@@ -130,26 +137,17 @@ export default function suites() {
       it('focus leaving the iframe lets go of a held key, and a click gives the keys back', async () => {
         const { page } = session;
         await game.click('#board');
-        await page.keyboard.down('ArrowUp');
-        try {
+        await holdingArrowUp(page, async () => {
           await assertWalks(game, 'ArrowUp held walks');
           await page.focus('#outside');
           await assertStill(game, 'the player walks on after the focus left');
-        } finally {
-          await page.keyboard.up('ArrowUp');
-        }
+        });
         // The parent has the keys now, and does scroll: the tests above could see it.
         await page.keyboard.press('PageDown');
         assert.ok(await parentScroll() > 0, 'PageDown scrolls the parent');
         await page.evaluate(() => window.scrollTo({ top: 0, behavior: 'instant' }));
         await page.waitForFunction(() => window.scrollY === 0);
-        await game.click('#board');
-        await page.keyboard.down('ArrowUp');
-        try {
-          await assertWalks(game, 'ArrowUp held after the click walks');
-        } finally {
-          await page.keyboard.up('ArrowUp');
-        }
+        await assertClickGivesKeysBack(page, game);
         assert.equal(await parentScroll(), 0);
       });
     });
