@@ -3,7 +3,7 @@
 // own shortcuts pass, and a click on the canvas gives the keys back.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openContext, openPage, pose, settle, waitForFrames } from './support/browser.mjs';
+import { openContext, openPage, pageForSuite, pose, settle, waitForFrames } from './support/browser.mjs';
 import { pageUrl } from './support/paths.mjs';
 import { scratchFile } from './support/frames.mjs';
 
@@ -42,9 +42,7 @@ async function assertClickGivesKeysBack(page, target) {
 export default function suites() {
   describe('keys', () => {
     describe('a held key is let go', () => {
-      let session;
-      before(async () => { session = await openPage(); });
-      after(() => session.context.close());
+      const session = pageForSuite();
 
       const losses = {
         'when the window loses focus': () => window.dispatchEvent(new FocusEvent('blur')),
