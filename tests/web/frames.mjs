@@ -16,9 +16,7 @@ async function assertFrame(page, expected) {
 // with the time the key was down at most (ms, as this side saw it).
 async function hold(page, key, ms) {
   const start = performance.now();
-  await page.keyboard.down(key);
-  await page.waitForTimeout(ms);
-  await page.keyboard.up(key);
+  await page.keyboard.press(key, { delay: ms });
   const held = performance.now() - start;
   await settle(page);
   return { reached: await pose(page), held };

@@ -123,9 +123,7 @@ export default function suites() {
         await game.click('#board');
         const start = await pose(game);
         for (const key of ['ArrowDown', 'ArrowRight', ' ', ' ']) {
-          await session.page.keyboard.down(key);
-          await session.page.waitForTimeout(100);
-          await session.page.keyboard.up(key);
+          await session.page.keyboard.press(key, { delay: 100 });
         }
         await settle(game);
         assert.notDeepEqual(await pose(game), start, 'the keys reached the game');

@@ -78,9 +78,7 @@ export default function suites() {
         const { page } = session;
         await pick(page, 'room.txt', roomText);
         await assertFrame(page, { map: roomFile });
-        await page.keyboard.down('ArrowLeft');
-        await page.waitForTimeout(150);
-        await page.keyboard.up('ArrowLeft');
+        await page.keyboard.press('ArrowLeft', { delay: 150 });
         await page.keyboard.press('Enter');
         await assertFrame(page, { map: roomFile });
       });
