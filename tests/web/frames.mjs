@@ -2,8 +2,8 @@
 // frame at several sizes and pixel ratios, the map view, a pose reached by
 // held arrow keys, and the start frame again after Enter.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { openPage, pose, settle } from './support/browser.mjs';
+import { describe, it } from 'node:test';
+import { openPage, pageForSuite, pose, settle } from './support/browser.mjs';
 import { canvasFrame, frameDifference, snapshot, snapshotPose } from './support/frames.mjs';
 
 async function assertFrame(page, expected) {
@@ -16,9 +16,7 @@ async function assertFrame(page, expected) {
 // with the time the key was down at most (ms, as this side saw it).
 async function hold(page, key, ms) {
   const start = performance.now();
-  await page.keyboard.down(key);
-  await page.waitForTimeout(ms);
-  await page.keyboard.up(key);
+  await page.keyboard.press(key, { delay: ms });
   const held = performance.now() - start;
   await settle(page);
   return { reached: await pose(page), held };
@@ -49,9 +47,7 @@ async function ticksToPose(prefix, key, target) {
 export default function suites() {
   describe('frames', () => {
     describe('the start frame follows the viewport', () => {
-      let session;
-      before(async () => { session = await openPage(); });
-      after(() => session.context.close());
+      const session = pageForSuite();
 
       for (const [width, height] of [[503, 380], [641, 479], [1, 1], [1280, 720], [37, 600], [503, 380]]) {
         it(`${width}x${height}`, async () => {
@@ -110,9 +106,7 @@ export default function suites() {
     });
 
     describe('keys change the frame as on the desktop', () => {
-      let session;
-      before(async () => { session = await openPage({ viewport: { width: 641, height: 479 } }); });
-      after(() => session.context.close());
+      const session = pageForSuite({ viewport: { width: 641, height: 479 } });
       const size = { width: 641, height: 479 };
 
       it('Space shows the map view with its readout, and back', async () => {

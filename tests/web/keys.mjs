@@ -3,7 +3,7 @@
 // own shortcuts pass, and a click on the canvas gives the keys back.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openContext, openPage, pose, settle, waitForFrames } from './support/browser.mjs';
+import { openContext, openPage, pageForSuite, pose, settle, waitForFrames } from './support/browser.mjs';
 import { pageUrl } from './support/paths.mjs';
 import { scratchFile } from './support/frames.mjs';
 
@@ -23,12 +23,26 @@ async function assertWalks(target, what) {
   assert.notDeepEqual(await pose(target), before, what);
 }
 
+// Holds ArrowUp on the page's keyboard through body, and lets it go whatever happens.
+async function holdingArrowUp(page, body) {
+  await page.keyboard.down('ArrowUp');
+  try {
+    await body();
+  } finally {
+    await page.keyboard.up('ArrowUp');
+  }
+}
+
+// A click on the canvas in target (the page or its frame) gives the keys back.
+async function assertClickGivesKeysBack(page, target) {
+  await target.click('#board');
+  await holdingArrowUp(page, () => assertWalks(target, 'ArrowUp held after the click walks'));
+}
+
 export default function suites() {
   describe('keys', () => {
     describe('a held key is let go', () => {
-      let session;
-      before(async () => { session = await openPage(); });
-      after(() => session.context.close());
+      const session = pageForSuite();
 
       const losses = {
         'when the window loses focus': () => window.dispatchEvent(new FocusEvent('blur')),
@@ -44,21 +58,12 @@ export default function suites() {
         it(`${name}, and a click on the canvas gives the keys back`, async () => {
           const { page } = session;
           await page.click('#board');
-          await page.keyboard.down('ArrowUp');
-          try {
+          await holdingArrowUp(page, async () => {
             await assertWalks(page, 'ArrowUp held walks');
             await page.evaluate(lose);
             await assertStill(page, 'the player walks on after the loss');
-          } finally {
-            await page.keyboard.up('ArrowUp');
-          }
-          await page.click('#board');
-          await page.keyboard.down('ArrowUp');
-          try {
-            await assertWalks(page, 'ArrowUp held after the click walks');
-          } finally {
-            await page.keyboard.up('ArrowUp');
-          }
+          });
+          await assertClickGivesKeysBack(page, page);
         });
       }
     });
@@ -118,9 +123,7 @@ export default function suites() {
         await game.click('#board');
         const start = await pose(game);
         for (const key of ['ArrowDown', 'ArrowRight', ' ', ' ']) {
-          await session.page.keyboard.down(key);
-          await session.page.waitForTimeout(100);
-          await session.page.keyboard.up(key);
+          await session.page.keyboard.press(key, { delay: 100 });
         }
         await settle(game);
         assert.notDeepEqual(await pose(game), start, 'the keys reached the game');
@@ -130,26 +133,17 @@ export default function suites() {
       it('focus leaving the iframe lets go of a held key, and a click gives the keys back', async () => {
         const { page } = session;
         await game.click('#board');
-        await page.keyboard.down('ArrowUp');
-        try {
+        await holdingArrowUp(page, async () => {
           await assertWalks(game, 'ArrowUp held walks');
           await page.focus('#outside');
           await assertStill(game, 'the player walks on after the focus left');
-        } finally {
-          await page.keyboard.up('ArrowUp');
-        }
+        });
         // The parent has the keys now, and does scroll: the tests above could see it.
         await page.keyboard.press('PageDown');
         assert.ok(await parentScroll() > 0, 'PageDown scrolls the parent');
         await page.evaluate(() => window.scrollTo({ top: 0, behavior: 'instant' }));
         await page.waitForFunction(() => window.scrollY === 0);
-        await game.click('#board');
-        await page.keyboard.down('ArrowUp');
-        try {
-          await assertWalks(game, 'ArrowUp held after the click walks');
-        } finally {
-          await page.keyboard.up('ArrowUp');
-        }
+        await assertClickGivesKeysBack(page, game);
         assert.equal(await parentScroll(), 0);
       });
     });

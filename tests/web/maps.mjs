@@ -2,7 +2,7 @@
 // error box for the maps the loader rejects, with the program's end after it.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openContext, openPage, settle } from './support/browser.mjs';
+import { openContext, openPage, pageForSuite, settle } from './support/browser.mjs';
 import { pageUrl } from './support/paths.mjs';
 import { canvasFrame, crLf, frameDifference, scratchFile, snapshot } from './support/frames.mjs';
 import { serve } from './support/server.mjs';
@@ -72,17 +72,13 @@ async function assertEndsAfter(session, dismiss, message) {
 export default function suites() {
   describe('maps', () => {
     describe('another map', () => {
-      let session;
-      before(async () => { session = await openPage({ viewport: size }); });
-      after(() => session.context.close());
+      const session = pageForSuite({ viewport: size });
 
       it('from the file picker, and Enter reloads it rather than the shipped map', async () => {
         const { page } = session;
         await pick(page, 'room.txt', roomText);
         await assertFrame(page, { map: roomFile });
-        await page.keyboard.down('ArrowLeft');
-        await page.waitForTimeout(150);
-        await page.keyboard.up('ArrowLeft');
+        await page.keyboard.press('ArrowLeft', { delay: 150 });
         await page.keyboard.press('Enter');
         await assertFrame(page, { map: roomFile });
       });

@@ -9,4 +9,6 @@ if ! cmp -s package-lock.json "$stamp"; then
   npm ci --ignore-scripts --no-audit --no-fund
   cp package-lock.json "$stamp"
 fi
+# node's reporter named "spec": every test by name, indented by suite, and the
+# closing counts that test.sh reads.
 exec node --test --test-reporter=spec "$@" all.test.mjs

@@ -10,13 +10,9 @@ namespace {
 
 constexpr Millis kFirstFrameBound{1000};
 
-class FirstFrameTest : public WindowFixture, public ::testing::WithParamInterface<Server> {
- protected:
-  FirstFrameTest() : WindowFixture(GetParam()) {}
-};
+class FirstFrameTest : public OnEitherServer<WindowFixture> {};
 
-INSTANTIATE_TEST_SUITE_P(Displays, FirstFrameTest, ::testing::Values(Server::kUsual, Server::kWayland),
-                         [](const auto& info) { return ServerName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Displays, FirstFrameTest, kEitherServer, EitherServerName);
 
 TEST_P(FirstFrameTest, WallsShowWithinASecondOfTheStart) {
   folder.WriteMap(kPillarRoom);

@@ -49,16 +49,6 @@ class HiddenWindowTest : public ShownWindow, public ::testing::WithParamInterfac
     std::this_thread::sleep_for(Millis(1000));
     return program->process().CpuSeconds() - before;
   }
-
-  // The number of left-arrow ticks that give this picture, 0 when none up to kMostTicks does.
-  int LeftTicksShown(const Image& shown) {
-    std::string ticks;
-    for (int count = 1; count <= kMostTicks; ++count) {
-      ticks += count > 1 ? ",L" : "L";
-      if (Snapshot(folder, folder.MapPath(), 503, 380, false, "", ticks) == shown) return count;
-    }
-    return 0;
-  }
 };
 
 TEST_P(HiddenWindowTest, DrawsNoFramesWhileHiddenAndTheCurrentStateOnShowing) {
@@ -79,8 +69,8 @@ TEST_P(HiddenWindowTest, DrawsNoFramesWhileHiddenAndTheCurrentStateOnShowing) {
     return;
   }
   EXPECT_NE(shown, firstPerson) << "the left arrow held while hidden did not turn";
-  EXPECT_GT(LeftTicksShown(shown), 0) << "after showing, the picture is no frame of 1 to " << kMostTicks
-                                      << " left-arrow ticks";
+  EXPECT_TRUE(TicksOf(folder, 'L', shown, start, kMostTicks).has_value())
+      << "after showing, the picture is no frame of 1 to " << kMostTicks << " left-arrow ticks";
 }
 
 TEST_P(HiddenWindowTest, CloseRequestWhileHiddenEndsTheProgram) {

@@ -14,32 +14,6 @@
 
 namespace {
 
-// The snapshot tool's first-person picture after the given 20 ms key ticks.
-Image AfterTicks(const ProgramFolder& folder, const std::string& ticks, WindowSize size) {
-  const std::string out = folder.Scratch("ticks.png");
-  ChildProgramOptions options;
-  options.program = RAYCASTER_SNAPSHOT;
-  options.args = {folder.MapPath(), out, "--size", std::to_string(size.width) + "x" + std::to_string(size.height),
-                  "--ticks", ticks};
-  options.stderrPath = folder.Scratch("ticks-stderr.txt");
-  ChildProgram tool(options);
-  if (tool.WaitForExit(Millis(10000)) != 0) return Image{};
-  std::string error;
-  return ReadPng(out, error).value_or(Image{});
-}
-
-// How many ticks of the arrow (L, R, U or D) give this picture; nullopt when
-// no number up to the limit does.
-std::optional<int> TicksOf(const ProgramFolder& folder, char arrow, const Image& shown, int limit = 100) {
-  const WindowSize size{shown.width, shown.height};
-  std::string ticks;
-  for (int n = 1; n <= limit; ++n) {
-    ticks += (n > 1 ? "," : "") + std::string(1, arrow);
-    if (AfterTicks(folder, ticks, size) == shown) return n;
-  }
-  return std::nullopt;
-}
-
 // The program's window with its first frame shown, on the given display.
 class KeysTest : public ShownWindow {
  protected:
@@ -88,13 +62,9 @@ class KeysTest : public ShownWindow {
 };
 
 // What holds on X11 and on Wayland alike.
-class EitherDisplay : public KeysTest, public testing::WithParamInterface<Server> {
- protected:
-  EitherDisplay() : KeysTest(GetParam()) {}
-};
+class EitherDisplay : public OnEitherServer<KeysTest> {};
 
-INSTANTIATE_TEST_SUITE_P(Displays, EitherDisplay, testing::Values(Server::kUsual, Server::kWayland),
-                         [](const auto& info) { return ServerName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Displays, EitherDisplay, kEitherServer, EitherServerName);
 
 struct LetterCase {
   const char* name;
@@ -114,12 +84,12 @@ TEST_P(LetterTest, ActsAsItsArrow) {
   program->Hold(c.letter);
   const Image moved = program->WaitForStill();
   ASSERT_NE(moved, firstPerson) << "holding the letter changed nothing; " << program->Describe();
-  EXPECT_TRUE(TicksOf(folder, c.arrow, moved).has_value()) << "the picture is no number of ticks of the arrow " << c.arrow;
+  EXPECT_TRUE(TicksOf(folder, c.arrow, moved, {moved.width, moved.height}).has_value()) << "the picture is no number of ticks of the arrow " << c.arrow;
   EXPECT_TRUE(program->process().Running()) << "the letter alone ended the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LetterTest,
-                         testing::Combine(testing::Values(Server::kUsual, Server::kWayland),
+                         testing::Combine(kEitherServer,
                                           testing::Values(LetterCase{"WForward", Key::W, 'U'},
                                                           LetterCase{"ALeft", Key::A, 'L'},
                                                           LetterCase{"SBack", Key::S, 'D'},
@@ -176,7 +146,7 @@ TEST_P(ShortcutTest, CtrlAndTheLetterEndTheProgramWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
-                         testing::Combine(testing::Values(Server::kUsual, Server::kWayland),
+                         testing::Combine(kEitherServer,
                                           testing::Values(ShortcutCase{"CtrlQ", Key::Q}, ShortcutCase{"CtrlW", Key::W})),
                          [](const auto& info) {
                            return std::get<1>(info.param).name + ServerName(std::get<0>(info.param));

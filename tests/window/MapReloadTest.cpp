@@ -19,11 +19,8 @@ class MapReloadTest : public WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder.WriteMap(kBefore);
-    Start();
-    ASSERT_NE(program->window(), 0u) << program->Describe();
-    before = Snapshot(folder, folder.MapPath(), 503, 380);
-    ASSERT_EQ(program->WaitForPicture(before), before);
+    StartShowing(kBefore, before);
+    if (HasFatalFailure()) return;
     program->Hold(Key::Left);
     program->Tap(Key::Return);
     ASSERT_EQ(program->WaitForPicture(before), before) << "the first Enter did not reload the same map";

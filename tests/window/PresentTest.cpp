@@ -102,7 +102,7 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PresentTest,
-    ::testing::Combine(::testing::Values(Server::kUsual, Server::kWayland),
+    ::testing::Combine(kEitherServer,
                        ::testing::Values(Presenter::SharedImage, Presenter::WindowSurface, Presenter::StreamingTexture),
                        ::testing::Values(PresentCase{"Empty", 0, 0}, PresentCase{"NoColumns", 0, kWindowHeight},
                                          PresentCase{"NoRows", kWindowWidth, 0}, PresentCase{"Smaller", 37, 29},

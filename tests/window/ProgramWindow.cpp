@@ -146,3 +146,13 @@ Image Snapshot(const ProgramFolder& folder, const std::string& mapPath, int widt
   if (!image) throw std::runtime_error("cannot read the snapshot: " + error);
   return *image;
 }
+
+std::optional<int> TicksOf(const ProgramFolder& folder, char arrow, const Image& shown, WindowSize size, int limit) {
+  std::string ticks;
+  for (int n = 1; n <= limit; ++n) {
+    if (n > 1) ticks += ',';
+    ticks += arrow;
+    if (Snapshot(folder, folder.MapPath(), size.width, size.height, false, "", ticks) == shown) return n;
+  }
+  return std::nullopt;
+}

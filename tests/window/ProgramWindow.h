@@ -85,3 +85,7 @@ class ProgramWindow {
 // the top-down map; pose as "X,Y,ANGLE" and key ticks as --ticks takes them, when given.
 Image Snapshot(const ProgramFolder& folder, const std::string& mapPath, int width, int height, bool mapView = false,
                const std::string& pose = "", const std::string& ticks = "");
+// How many 20 ms ticks of the arrow (L, R, U or D) give this picture in the
+// snapshot tool at this size; nullopt when no number up to the limit does.
+std::optional<int> TicksOf(const ProgramFolder& folder, char arrow, const Image& shown, WindowSize size,
+                           int limit = 100);

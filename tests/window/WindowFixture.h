@@ -82,6 +82,17 @@ class WindowFixture : public ::testing::Test {
   void StartWith(const std::vector<std::string>& args, const std::string& cwd) {
     program = std::make_unique<ProgramWindow>(x, folder, false, args, cwd);
   }
+  // Starts the program on this map and waits for its first frame, the
+  // snapshot tool's at the start size, which it leaves in first.
+  void StartShowing(const std::string& map, Image& first) {
+    folder.WriteMap(map);
+    Start();
+    ASSERT_NE(program->window(), 0u) << program->Describe();
+    const WindowSize size = x.InPixels(503, 380);
+    first = Snapshot(folder, folder.MapPath(), size.width, size.height);
+    const Image shown = program->WaitForPicture(first);
+    ASSERT_EQ(shown, first) << "first frame: " << DescribeDifference(shown, first) << "; " << program->Describe();
+  }
 
   Server server_;
   std::unique_ptr<XDriver> driver_;
@@ -98,14 +109,8 @@ class ShownWindow : public WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    folder.WriteMap(kPillarRoom);
-    Start();
-    ASSERT_NE(program->window(), 0u) << program->Describe();
     start = x.InPixels(503, 380);
-    firstPerson = Snapshot(folder, folder.MapPath(), start.width, start.height);
-    const Image shown = program->WaitForPicture(firstPerson);
-    ASSERT_EQ(shown, firstPerson) << "first frame: " << DescribeDifference(shown, firstPerson) << "; "
-                                 << program->Describe();
+    StartShowing(kPillarRoom, firstPerson);
   }
 
   Image MapFrame() { return Snapshot(folder, folder.MapPath(), start.width, start.height, true); }
@@ -114,3 +119,13 @@ class ShownWindow : public WindowFixture {
   WindowSize start;
   Image firstPerson;
 };
+
+// A fixture run as an X11 client and as a native Wayland one, each row named
+// by its server (INSTANTIATE_TEST_SUITE_P(Displays, Test, kEitherServer, EitherServerName)).
+template <class Fixture>
+class OnEitherServer : public Fixture, public ::testing::WithParamInterface<Server> {
+ protected:
+  OnEitherServer() : Fixture(::testing::WithParamInterface<Server>::GetParam()) {}
+};
+inline const auto kEitherServer = ::testing::Values(Server::kUsual, Server::kWayland);
+inline std::string EitherServerName(const ::testing::TestParamInfo<Server>& info) { return ServerName(info.param); }

@@ -10,13 +10,9 @@
 namespace {
 
 // What means the same as an X11 client and as a native Wayland one.
-class WindowTest : public ShownWindow, public ::testing::WithParamInterface<Server> {
- protected:
-  WindowTest() : ShownWindow(GetParam()) {}
-};
+class WindowTest : public OnEitherServer<ShownWindow> {};
 
-INSTANTIATE_TEST_SUITE_P(Displays, WindowTest, ::testing::Values(Server::kUsual, Server::kWayland),
-                         [](const auto& info) { return ServerName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Displays, WindowTest, kEitherServer, EitherServerName);
 
 // Docks find the menu entry, and its icon, by this name.
 TEST_P(WindowTest, StartsWithItsCaptionDesktopEntrySizeAndFirstFrame) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <thread>
 
 // Xlib's macros (None, Bool, Status...) stay in this file.
@@ -222,9 +223,9 @@ bool XDriver::Viewable(XWindowId window) {
 }
 
 std::optional<Image> XDriver::Capture(XWindowId window) {
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
-  return CaptureArea(window, 0, 0, attributes.width, attributes.height);
+  // The area is cut to the window's own size.
+  constexpr int kWhole = std::numeric_limits<int>::max();
+  return CaptureArea(window, 0, 0, kWhole, kWhole);
 }
 
 std::optional<Image> XDriver::CaptureArea(XWindowId window, int x, int y, int width, int height) {

@@ -2,6 +2,7 @@
 // page under test opened in contexts of its own.
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { pageUrl } from './paths.mjs';
 
@@ -60,6 +61,14 @@ export async function openPage(options = {}, query = '') {
   const session = await openContext(options);
   await session.page.goto(pageUrl('raycaster.html') + query);
   await waitForFrames(session.page, 1);
+  return session;
+}
+
+// The page opened once for the tests of the enclosing describe, and closed after them.
+export function pageForSuite(options = {}) {
+  const session = {};
+  before(async () => { Object.assign(session, await openPage(options)); });
+  after(() => session.context.close());
   return session;
 }
 
