@@ -167,6 +167,7 @@ void SdlWindow::PumpEvents() {
     if (!sharedFrames_ || !sharedFrames_->Wait(milliseconds)) WaitForEvents(window_.get(), milliseconds);
     DeliverEventsAndTick();
   }
+  LendNextFrame();
 }
 
 void SdlWindow::DeliverEventsAndTick() {

@@ -62,6 +62,8 @@ class SdlWindow : public Window, public ProgramBackend {
   void DeliverEventsAndTick();
   bool Hidden();
   void Present();
+  // The surface draws the next frame where the display reads it, where it can.
+  void LendNextFrame();
   void PresentToWindowSurface();
   void PresentThroughTexture();
   void ToggleFullScreen();

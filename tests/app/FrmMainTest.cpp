@@ -126,7 +126,7 @@ TEST_F(FrmMainTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
   EXPECT_EQ(RunUntilClosed(), 1);
   EXPECT_EQ(program.boxes, 1);
   EXPECT_EQ(program.boxMessage, "FrmMain: Out of memory, the program cannot go on");
-  EXPECT_EQ(form.picBoard.pixels.capacity(), 0u) << "the image gave back its storage before the box";
+  EXPECT_EQ(form.picBoard.storage.capacity(), 0u) << "the image gave back its storage before the box";
 }
 
 TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {

@@ -124,7 +124,7 @@ TEST(Surface, StorageIsGivenBackOnlyWhenMostOfItGoesUnused) {
     if (c.keepsStorage) {
       EXPECT_EQ(s.pixels.data(), storage) << c.width << "x" << c.height;
     } else {
-      EXPECT_LT(s.pixels.capacity(), 250000u) << c.width << "x" << c.height;
+      EXPECT_LT(s.storage.capacity(), 250000u) << c.width << "x" << c.height;
     }
   }
 }

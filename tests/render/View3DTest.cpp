@@ -98,7 +98,7 @@ TEST_F(View3DTest, RowByRowFrameEqualsColumnByColumnDrawing) {
     for (const auto& pose : poses) {
       Pose(pose.x, pose.y, pose.angle);
       Surface s = Sized(width, height);
-      s.pixels.assign(s.pixels.size(), 0xABCDEF);
+      std::fill(s.pixels.begin(), s.pixels.end(), 0xABCDEF);
       FirstPersonFrame frame;
       DrawView3D(s, frame);
       const std::string where = std::to_string(width) + "x" + std::to_string(height) + " from " +
