@@ -165,7 +165,8 @@ void SdlWindow::PumpEvents() {
   // Nothing drawn now could be seen: sleep until the next event or tick, and
   // return once the window shows, so that the frame drawn next is the state then.
   while (Hidden()) {
-    WaitForEvents(window_.get(), keyTimer_.MillisecondsToTick(KeyTimer::Clock::now()));
+    const int milliseconds = keyTimer_.MillisecondsToTick(KeyTimer::Clock::now());
+    if (!sharedFrames_ || !sharedFrames_->Wait(milliseconds)) WaitForEvents(window_.get(), milliseconds);
     DeliverEventsAndTick();
   }
 }
@@ -175,11 +176,11 @@ void SdlWindow::DeliverEventsAndTick() {
   if (keyTimer_.TakeTick(KeyTimer::Clock::now())) events_->Timer();
 }
 
-// Minimised or unmapped as SDL sees it, or wholly covered as the X server
-// reports to the shared image's connection.
+// Minimised or unmapped as SDL sees it, wholly covered as the X server reports
+// to the shared image's connection, or on Wayland not yet shown by the compositor.
 bool SdlWindow::Hidden() {
   if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
-  return sharedFrames_ && sharedFrames_->Covered();
+  return sharedFrames_ && !sharedFrames_->ReadyForFrame();
 }
 
 void SdlWindow::DeliverEvents() {

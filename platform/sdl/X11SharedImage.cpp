@@ -158,11 +158,11 @@ bool X11SharedImage::PutAsItStands(int width, int height) {
   return true;
 }
 
-bool X11SharedImage::Covered() {
+bool X11SharedImage::ReadyForFrame() {
   XEvent event;
   while (XCheckTypedWindowEvent(x_->display, x_->window, VisibilityNotify, &event))
     covered_ = event.xvisibility.state == VisibilityFullyObscured;
-  return covered_;
+  return !covered_;
 }
 
 // Keeps the images while the size stays; a size that failed once is not tried
