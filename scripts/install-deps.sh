@@ -2,6 +2,7 @@
 # Installs the Debian packages of one set, skipping the package lists when
 # they are all there already:
 #   scripts/install-deps.sh run   what building and running the program needs (./run.sh)
+#   scripts/install-deps.sh windows  the Windows cross build, and wine for its tests
 #   scripts/install-deps.sh all   everything: the tests, the benchmark and the tools they use too (the default)
 set -euo pipefail
 
@@ -24,11 +25,19 @@ test_packages=(
   chromium npm
 )
 
+# The Windows program, built with MinGW-w64 (GoogleTest from libgtest-dev's
+# sources), its zip and installer; wine runs its tests, never ./run.sh.
+windows_packages=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev
+  wine wine64 zip nsis
+)
+
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
-  all) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  all) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [run|all]" >&2
+    echo "usage: scripts/install-deps.sh [run|windows|all]" >&2
     exit 2
     ;;
 esac
