@@ -12,6 +12,7 @@
 #include "platform/sdl/FullScreen.h"
 #include "platform/sdl/WaylandBuffers.h"
 #include "platform/sdl/X11SharedImage.h"
+#include "platform/sdl/X11WindowGone.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
                                        innerWidth, innerHeight,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!self->window_) NoWindow(SDL_GetError());
+  WatchForX11WindowGone(self->window_.get());
   if (presenter == Presenter::StreamingTexture) {
     self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, 0));
     if (!self->renderer_) NoWindow(SDL_GetError());
@@ -185,6 +187,7 @@ bool SdlWindow::Hidden() {
 void SdlWindow::DeliverEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    X11WindowGone(&event);
     TakeInput(event);
     switch (event.type) {
       case SDL_QUIT: {
@@ -211,6 +214,11 @@ void SdlWindow::DeliverEvents() {
       default:
         break;
     }
+  }
+  // A window destroyed from outside ends the program as closing it does.
+  if (X11WindowGone(nullptr)) {
+    bool cancel = false;
+    events_->Unload(cancel);
   }
 }
 
@@ -247,8 +255,12 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
 }
 
 void SdlWindow::EndProgram(int status) {
-  Close();
-  SDL_Quit();
+  // A window destroyed from outside takes no more requests, not even its own
+  // closing, whose errors SDL's end would no longer leave to us.
+  if (!X11WindowGone()) {
+    Close();
+    SDL_Quit();
+  }
   std::fflush(nullptr);
   std::exit(status);
 }
