@@ -82,16 +82,27 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
   Surface surface;
   SetSurfaceHeight(surface, static_cast<float>(c.height));
   SetSurfaceWidth(surface, static_cast<float>(c.width));
-  for (int row = 0; row < std::min(c.height, pixels.height); ++row)
-    for (int column = 0; column < std::min(c.width, pixels.width); ++column)
-      surface.At(column, row) = Pattern(column, row);
+  // Every frame drawn anew, as the program draws them: the first from the
+  // surface's own storage, the later ones where the display lent it memory.
+  const auto draw = [&] {
+    for (int row = 0; row < std::min(c.height, pixels.height); ++row)
+      for (int column = 0; column < std::min(c.width, pixels.width); ++column)
+        surface.At(column, row) = Pattern(column, row);
+  };
   NoEvents events;
   window->Attach(surface, events);
+  for (int frame = 0; frame < 3; ++frame) {
+    draw();
+    window->PumpEvents();
+  }
+  if (presenter == Presenter::SharedImage && c.width == pixels.width && c.height == pixels.height)
+    EXPECT_TRUE(PixelsLent(surface)) << "a frame of the window's size is drawn where the display reads it";
 
   const Image expected = Expected(pixels, c.width, c.height);
   Image shown;
   const auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
   while (shown != expected && std::chrono::steady_clock::now() < deadline) {
+    draw();
     window->PumpEvents();
     const XWindowId id = x.FindWindow(getpid(), kTitle);
     shown = id ? x.Capture(id).value_or(Image{}) : Image{};
