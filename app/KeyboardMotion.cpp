@@ -7,14 +7,14 @@
 
 double TurnStep() { return kPi / 56; }
 
-void KeyboardTick(const Window& keys) {
-  if (keys.IsKeyDown(VK_LEFT)) PlayerAngle = NormaliseAngle(PlayerAngle - TurnStep());
-  else if (keys.IsKeyDown(VK_RIGHT)) PlayerAngle = NormaliseAngle(PlayerAngle + TurnStep());
+void KeyboardTick(const HeldKeys& keys) {
+  if (keys.IsDown(kArrowLeft)) PlayerAngle = NormaliseAngle(PlayerAngle - TurnStep());
+  else if (keys.IsDown(kArrowRight)) PlayerAngle = NormaliseAngle(PlayerAngle + TurnStep());
 
-  if (keys.IsKeyDown(VK_UP)) {
+  if (keys.IsDown(kArrowUp)) {
     PlayerX = PlayerX + std::cos(PlayerAngle) * MoveStep;
     PlayerY = PlayerY + std::sin(PlayerAngle) * MoveStep;
-  } else if (keys.IsKeyDown(VK_DOWN)) {
+  } else if (keys.IsDown(kArrowDown)) {
     PlayerX = PlayerX - std::cos(PlayerAngle) * MoveStep;
     PlayerY = PlayerY - std::sin(PlayerAngle) * MoveStep;
   }

@@ -46,7 +46,7 @@ void ComputeMapRays(MapOverlay& overlay) {
   overlay.readout = overlay.rays[1].marched ? Readout(overlay.rays[1].march) : std::string();
 }
 
-void DrawMapRays(Surface& surface, MapOverlay& overlay) {
+void DrawMapRays(Surface& surface, MapOverlay& overlay, const TextDrawer& text) {
   ComputeMapRays(overlay);
   if (overlay.boxDrawn)
     DrawBox(surface, static_cast<float>(overlay.box[0]), static_cast<float>(overlay.box[1]),
@@ -56,10 +56,10 @@ void DrawMapRays(Surface& surface, MapOverlay& overlay) {
       DrawLine(surface, static_cast<float>(PlayerX), static_cast<float>(PlayerY), static_cast<float>(ray.march.endX),
                static_cast<float>(ray.march.endY), ray.march.caseColour);
   SetTextPosition(surface, 0, 0);
-  PrintText(surface, overlay.readout);
+  text.Print(surface, overlay.readout);
 }
 
-void DrawMap2D(Surface& surface, MapOverlay& overlay) {
+void DrawMap2D(Surface& surface, MapOverlay& overlay, const TextDrawer& text) {
   ClearSurface(surface);
   for (std::int32_t y = 0; y < kMapCells; ++y) {
     for (std::int32_t x = 0; x < kMapCells; ++x) {
@@ -71,10 +71,10 @@ void DrawMap2D(Surface& surface, MapOverlay& overlay) {
     }
   }
   PlotPoint(surface, static_cast<float>(PlayerX), static_cast<float>(PlayerY), kPlayerColour);
-  DrawMapRays(surface, overlay);
+  DrawMapRays(surface, overlay, text);
 }
 
-void DrawMap2D(Surface& surface) {
+void DrawMap2D(Surface& surface, const TextDrawer& text) {
   static MapOverlay overlay;
-  DrawMap2D(surface, overlay);
+  DrawMap2D(surface, overlay, text);
 }

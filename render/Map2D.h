@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Surface.h"
+#include "platform/Text.h"
 #include "render/RayMarch.h"
 
 inline constexpr int kMapCells = 17;
@@ -27,6 +28,7 @@ struct MapOverlay {
 };
 
 void ComputeMapRays(MapOverlay& overlay);
-void DrawMapRays(Surface& surface, MapOverlay& overlay);
-void DrawMap2D(Surface& surface, MapOverlay& overlay);
-void DrawMap2D(Surface& surface);
+// The readout is drawn with the backend's text.
+void DrawMapRays(Surface& surface, MapOverlay& overlay, const TextDrawer& text);
+void DrawMap2D(Surface& surface, MapOverlay& overlay, const TextDrawer& text);
+void DrawMap2D(Surface& surface, const TextDrawer& text);

@@ -2,10 +2,14 @@
 // RaycasterPage), run before the program's own script: the canvas, the keys,
 // the touch controls, the maps and the error box.
 var RaycasterPage = (function() {
-  const kVirtualKeys = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
-  const kCodes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
-  const held = new Set();
-  const typed = [];
+  // The keys by the browser's names: the arrows, which are held, and the keys
+  // typed that type no text. The program tells their numbers (nameKey).
+  const kArrows = ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'];
+  const kNamedKeys = ['Enter', 'Escape', 'Backspace', 'Tab'];
+  const codes = {};
+  const arrowBits = {};
+  const held = new Set();  // arrows, by name
+  const typed = [];  // UTF-16 units of typed text, and names of kNamedKeys
   let canvas = null;
   let context = null;
   let size = null;
@@ -64,9 +68,8 @@ var RaycasterPage = (function() {
     }
     // With a modifier a key is the browser's (Alt+Left goes back, for one).
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    const virtualKey = kVirtualKeys[e.key];
-    if (virtualKey) {
-      held.add(virtualKey);
+    if (kArrows.includes(e.key)) {
+      held.add(e.key);
       e.preventDefault();
       return;
     }
@@ -76,14 +79,11 @@ var RaycasterPage = (function() {
       return;
     }
     if (e.key === ' ') e.preventDefault();
-    if (kCodes[e.key] !== undefined) typed.push(kCodes[e.key]);
+    if (kNamedKeys.includes(e.key)) typed.push(e.key);
     else if ([...e.key].length === 1) typeText(e.key);
   }
 
-  function onKeyUp(e) {
-    const virtualKey = kVirtualKeys[e.key];
-    if (virtualKey) held.delete(virtualKey);
-  }
+  function onKeyUp(e) { held.delete(e.key); }
 
   function showTouch(show) { element('touch').hidden = !show; }
 
@@ -92,13 +92,14 @@ var RaycasterPage = (function() {
   function setUpTouch() {
     for (const button of element('touch').querySelectorAll('button[data-key]')) {
       const key = button.dataset.key;
-      const virtualKey = kVirtualKeys[key];
-      const release = () => { if (virtualKey) held.delete(virtualKey); };
+      const arrow = kArrows.includes(key);
+      const release = () => { if (arrow) held.delete(key); };
       button.addEventListener('pointerdown', (e) => {
         e.preventDefault();
         if (state === 'ended') return;
-        if (virtualKey) held.add(virtualKey);
-        else typed.push(key === 'Enter' ? 13 : key.charCodeAt(0));
+        if (arrow) held.add(key);
+        else if (kNamedKeys.includes(key)) typed.push(key);
+        else typeText(key);
       });
       for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, release);
       button.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -112,7 +113,7 @@ var RaycasterPage = (function() {
     file.arrayBuffer().then((bytes) => {
       if (state === 'ended') return;
       FS.writeFile(mapPath, new Uint8Array(bytes));
-      typed.push(13);
+      typed.push('Enter');
       canvas.focus();
     }, (error) => {
       fail('ReadWholeFile: Cannot read the map file (' + error.message + '): ' + file.name);
@@ -203,8 +204,38 @@ var RaycasterPage = (function() {
       context.putImageData(image, 0, 0);
       ++frames;
     },
-    nextKey() { return typed.length ? typed.shift() : -1; },
-    keyHeld(virtualKey) { return held.has(virtualKey); },
+    // Arrows come with no number: each is given the next bit of heldArrows.
+    nameKey(name, code) {
+      if (code < 0) arrowBits[name] = 1 << Object.keys(arrowBits).length;
+      else codes[name] = code;
+    },
+    nextKey() {
+      const key = typed.length ? typed.shift() : -1;
+      return typeof key === 'string' ? codes[key] : key;
+    },
+    heldArrows() {
+      let bits = 0;
+      for (const name of held) bits |= arrowBits[name] || 0;
+      return bits;
+    },
+    // turn is the program's: each frame the browser draws runs one. A program
+    // that ended meanwhile leaves its exception with the frame; any other
+    // failure (a trap, a canvas the browser refuses) ends it with the box.
+    runFrames(turn) {
+      const frame = () => {
+        if (state === 'ended') return;
+        try {
+          turn();
+        } catch (e) {
+          if (e === 'unwind' || e instanceof ExitStatus) return;
+          page.showErrorBox('The program failed: ' + e, 'Operation aborted');
+          page.endProgram(1);
+          return;
+        }
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    },
     // Inside another page's frame, only a click takes the focus from that page.
     focusCanvas() { if (canvas && (window.top === window || document.hasFocus())) canvas.focus(); },
     showErrorBox(message, title) {

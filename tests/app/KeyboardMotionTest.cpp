@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/KeyboardMotion.h"
-#include "platform/Headless.h"
+#include "platform/Keys.h"
 #include "world/World.h"
 
 namespace {
@@ -28,9 +28,7 @@ TEST_P(KeyboardTickTest, TurnsThenSteps) {
   PlayerX = 1000;
   PlayerY = 1000;
   PlayerAngle = c.angle;
-  HeadlessWindow keys(1, 1);
-  keys.HoldKeys(c.held);
-  KeyboardTick(keys);
+  KeyboardTick(HeldKeys::Of(c.held));
   EXPECT_EQ(PlayerAngle, c.expectedAngle);
   EXPECT_EQ(PlayerX, c.expectedX);
   EXPECT_EQ(PlayerY, c.expectedY);
@@ -43,22 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTickTest,
     testing::Values(
         TickCase{"NoneLeavesEverything", {}, 7.5, 7.5, 1000, 1000},
-        TickCase{"LeftWrapsBelowZero", {VK_LEFT}, 0.02, 6.247085438365477, 1000, 1000},
-        TickCase{"RightWrapsAboveTwoPi", {VK_RIGHT}, 6.26, 0.032914561634522777, 1000, 1000},
-        TickCase{"LeftWinsOverRight", {VK_LEFT, VK_RIGHT}, 1, 1 - kStep, 1000, 1000},
-        TickCase{"TurnEndingOnTwoPiStays", {VK_RIGHT}, 6.28318530717958 - kStep, 6.28318530717958, 1000, 1000},
-        TickCase{"ForwardFromTheResetHeading", {VK_UP}, kUp, kUp, 1000 + std::cos(kUp) * 20, 980},
-        TickCase{"BackwardFromTheResetHeading", {VK_DOWN}, kUp, kUp, 1000 - std::cos(kUp) * 20, 1020},
-        TickCase{"UpWinsOverDown", {VK_UP, VK_DOWN}, 0, 0, 1020, 1000},
-        TickCase{"TurnComesBeforeTheStep", {VK_LEFT, VK_UP}, kStep, 0, 1020, 1000}),
+        TickCase{"LeftWrapsBelowZero", {kArrowLeft}, 0.02, 6.247085438365477, 1000, 1000},
+        TickCase{"RightWrapsAboveTwoPi", {kArrowRight}, 6.26, 0.032914561634522777, 1000, 1000},
+        TickCase{"LeftWinsOverRight", {kArrowLeft, kArrowRight}, 1, 1 - kStep, 1000, 1000},
+        TickCase{"TurnEndingOnTwoPiStays", {kArrowRight}, 6.28318530717958 - kStep, 6.28318530717958, 1000, 1000},
+        TickCase{"ForwardFromTheResetHeading", {kArrowUp}, kUp, kUp, 1000 + std::cos(kUp) * 20, 980},
+        TickCase{"BackwardFromTheResetHeading", {kArrowDown}, kUp, kUp, 1000 - std::cos(kUp) * 20, 1020},
+        TickCase{"UpWinsOverDown", {kArrowUp, kArrowDown}, 0, 0, 1020, 1000},
+        TickCase{"TurnComesBeforeTheStep", {kArrowLeft, kArrowUp}, kStep, 0, 1020, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyboardTick, ForwardStepFromTheResetHeadingBarelyMovesX) {
   ResetWorld();
   PlayerAngle = kUp;
-  HeadlessWindow keys(1, 1);
-  keys.HoldKeys({VK_UP});
-  KeyboardTick(keys);
+  KeyboardTick({kArrowUp});
   EXPECT_EQ(PlayerY, -20);
   EXPECT_NE(PlayerX, 0) << "the cosine of the heading is not exactly 0";
   EXPECT_NEAR(PlayerX, -9.2e-14, 1e-15);
@@ -69,9 +65,7 @@ TEST(KeyboardTick, WalksThroughWallsAndOffTheGrid) {
   PlayerX = 127.5;
   PlayerY = 127.5;
   PlayerAngle = kUp;
-  HeadlessWindow keys(1, 1);
-  keys.HoldKeys({VK_UP});
-  for (int tick = 0; tick < 1000; ++tick) KeyboardTick(keys);
+  for (int tick = 0; tick < 1000; ++tick) KeyboardTick({kArrowUp});
   EXPECT_LT(PlayerY, -19000);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/Headless.h"
+#include "platform/sdl/FontText.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
 #include "tests/support/ChildProcess.h"
@@ -165,11 +166,9 @@ TEST_F(SnapshotToolTest, TicksRunTheKeyHandlerAfterThePose) {
   PlayerX = 600;
   PlayerY = 700;
   PlayerAngle = 0.5;
-  HeadlessWindow keys(0, 0);
-  for (std::set<int> held : std::vector<std::set<int>>{{VK_LEFT, VK_UP}, {VK_LEFT, VK_UP}, {}, {VK_RIGHT}, {VK_RIGHT, VK_DOWN}}) {
-    keys.HoldKeys(held);
-    KeyboardTick(keys);
-  }
+  for (HeldKeys held : std::vector<HeldKeys>{
+           {kArrowLeft, kArrowUp}, {kArrowLeft, kArrowUp}, {}, {kArrowRight}, {kArrowRight, kArrowDown}})
+    KeyboardTick(held);
   char expected[128];
   std::snprintf(expected, sizeof expected, "pose %.17g %.17g %.17g", PlayerX, PlayerY, PlayerAngle);
   EXPECT_EQ(Lines(result.out, "pose")[0], expected);
@@ -211,7 +210,7 @@ TEST_F(SnapshotToolTest, WrittenFramesArePixelForPixelTheDrawnFrames) {
     Surface surface;
     SetSurfaceHeight(surface, 90);
     SetSurfaceWidth(surface, 120);
-    if (mapView) DrawMap2D(surface);
+    if (mapView) DrawMap2D(surface, SystemFontText());
     else DrawView3D(surface);
     EXPECT_EQ(written, surface.pixels) << (mapView ? "map" : "first-person");
   }

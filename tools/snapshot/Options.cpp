@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/Window.h"
+#include "platform/Keys.h"
 
 namespace {
 
@@ -62,10 +62,10 @@ bool ParseTicks(const std::string& text, SnapshotOptions& options) {
     std::set<int> held;
     for (char key : item) {
       switch (key) {
-        case 'L': held.insert(VK_LEFT); break;
-        case 'R': held.insert(VK_RIGHT); break;
-        case 'U': held.insert(VK_UP); break;
-        case 'D': held.insert(VK_DOWN); break;
+        case 'L': held.insert(kArrowLeft); break;
+        case 'R': held.insert(kArrowRight); break;
+        case 'U': held.insert(kArrowUp); break;
+        case 'D': held.insert(kArrowDown); break;
         default: return false;
       }
     }

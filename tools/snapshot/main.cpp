@@ -6,6 +6,7 @@
 
 #include "app/FrmMain.h"
 #include "platform/Headless.h"
+#include "platform/sdl/FontText.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
 #include "tools/snapshot/Options.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
   if (options->help) std::printf("%s%s", kUsage, kHelp);
   if (options->version) std::printf("raycaster-snapshot %s\n", RAYCASTER_VERSION);
   if (options->help || options->version) return 0;
-  HeadlessWindow window(static_cast<float>(options->width), static_cast<float>(options->height));
+  HeadlessBackend window(SystemFontText(), static_cast<float>(options->width), static_cast<float>(options->height));
   FrmMain form(window, options->mapPath, /*missingMapIsError=*/true);
   form.Resize();
   form.ResetChar();  // a rejected map ends here, its message on standard error
@@ -116,10 +117,11 @@ int main(int argc, char** argv) {
   const double x = PlayerX, y = PlayerY, angle = PlayerAngle;
   FirstPersonFrame frame;
   MapOverlay overlay;
-  if (options->mapView) DrawMap2D(form.picBoard, overlay);
-  else DrawView3D(form.picBoard, frame);
+  Surface& surface = window.FrameSurface(form.board.width, form.board.height);
+  if (options->mapView) DrawMap2D(surface, overlay, window.Text());
+  else DrawView3D(surface, frame);
 
-  if (options->outPath != "-" && !WritePng(form.picBoard, options->outPath, error)) {
+  if (options->outPath != "-" && !WritePng(surface, options->outPath, error)) {
     std::fprintf(stderr, "raycaster-snapshot: cannot write %s: %s\n", options->outPath.c_str(), error.c_str());
     return 3;
   }

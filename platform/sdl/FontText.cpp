@@ -1,6 +1,5 @@
-// PrintText: the system's default sans-serif font, found through fontconfig and
-// drawn with SDL2_ttf. Only the font library is used here, no video, so the
-// headless tools draw the same text pixels as the window.
+#include "platform/sdl/FontText.h"
+
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -10,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Surface.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace {
 
 constexpr int kFontPixels = 11;
-constexpr Colour kTextColour = 0xFFFFFF;
 
 std::string FindSansSerifFont() {
   if (!FcInit()) return {};
@@ -93,36 +90,32 @@ const GlyphImage* RenderGlyphs(std::string_view text) {
   return &cache;
 }
 
+class FontText : public TextDrawer {
+ public:
+  void Print(Surface& surface, std::string_view text) const override {
+    if (text.empty() || !std::isfinite(surface.textX) || !std::isfinite(surface.textY)) return;
+    if (const GlyphImage* glyphs = RenderGlyphs(text))
+      DrawCoverage(surface, glyphs->alpha.data(), glyphs->width, glyphs->height, kTextColour);
+  }
+
+  int LineHeight() const override {
+    TTF_Font* font = OpenFontOnce().font;
+    return font ? TTF_FontLineSkip(font) : -1;
+  }
+
+  int Width(std::string_view text) const override {
+    TTF_Font* font = OpenFontOnce().font;
+    int width = 0, height = 0;
+    if (!font || TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return -1;
+    return width;
+  }
+
+  std::string Problem() const override { return OpenFontOnce().problem; }
+};
+
 }  // namespace
 
-void PrintText(Surface& surface, std::string_view text) {
-  if (text.empty() || !std::isfinite(surface.textX) || !std::isfinite(surface.textY)) return;
-  const GlyphImage* glyphs = RenderGlyphs(text);
-  if (!glyphs) return;
-  const double left = std::floor(surface.textX), top = std::floor(surface.textY);
-  for (int gy = 0; gy < glyphs->height; ++gy) {
-    const double y = top + gy;
-    if (y < 0 || y >= surface.height) continue;
-    for (int gx = 0; gx < glyphs->width; ++gx) {
-      const double x = left + gx;
-      const unsigned alpha = glyphs->alpha[static_cast<std::size_t>(gy) * glyphs->width + gx];
-      if (alpha == 0 || x < 0 || x >= surface.width) continue;
-      Colour& pixel = surface.At(static_cast<int>(x), static_cast<int>(y));
-      pixel = BlendColour(pixel, kTextColour, alpha);
-    }
-  }
+const TextDrawer& SystemFontText() {
+  static const FontText text;
+  return text;
 }
-
-int TextLineHeight() {
-  TTF_Font* font = OpenFontOnce().font;
-  return font ? TTF_FontLineSkip(font) : -1;
-}
-
-int TextWidth(std::string_view text) {
-  TTF_Font* font = OpenFontOnce().font;
-  int width = 0, height = 0;
-  if (!font || TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return -1;
-  return width;
-}
-
-std::string FontProblem() { return OpenFontOnce().problem; }
