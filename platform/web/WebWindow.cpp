@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -39,7 +40,14 @@ EM_JS(void, WebRunFrames, (), {
 
 namespace {
 
-constexpr Colour kOpaque = 0xFF000000u;
+// The canvas takes bytes red, green, blue, alpha: 0xAABBGGRR read as a word.
+// Shifts and masks that the compiler turns into 128-bit vector code.
+void ToCanvasOrder(Colour* pixels, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Colour p = pixels[i];
+    pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+  }
+}
 
 // The browser's names of the keys the program takes, with the numbers it
 // takes them by; the page knows the keys by name alone.
@@ -122,12 +130,11 @@ Surface& WebWindow::FrameSurface(float width, float height) {
   return surface_;
 }
 
-// Colour is red in the low byte, as the canvas's bytes are: only the alpha
-// byte must be made opaque, in place, since every frame is drawn anew.
+// Converted in place, since every frame is drawn anew.
 void WebWindow::Present(const ShownView& view) {
   shown_ = view;
   if (surface_.width <= 0 || surface_.height <= 0) return;
-  for (Colour& pixel : surface_.pixels) pixel |= kOpaque;
+  ToCanvasOrder(surface_.pixels.data(), surface_.pixels.size());
   WebPutFrame(surface_.pixels.data(), surface_.width, surface_.height);
 }
 
