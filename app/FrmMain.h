@@ -14,7 +14,7 @@ class FrmMain {
   static std::string DefaultMapPath(const std::string& programDirectory);
 
   // Fits the board to the window, loads the world, then runs the frame loop.
-  [[noreturn]] void Run();
+  void Run();  // never returns
   // Fits the board to the window and loads the world, in the first-person view.
   void Start();
   // One turn of the frame loop: every pending event, at most one key tick,
@@ -27,7 +27,7 @@ class FrmMain {
   void Resize();
   void KeyPress(std::int16_t code);
   void Timer();
-  [[noreturn]] void Unload();
+  void Unload();
 
   bool View3D = false;
   // The size every frame is drawn at.

@@ -20,7 +20,7 @@ void HeadlessBackend::QueueResize(float innerWidth, float innerHeight) {
 void HeadlessBackend::QueueKeyPress(std::int16_t code) {
   queue_.push_back({.event = {WindowEvent::Kind::KeyPress, code}});
 }
-void HeadlessBackend::QueueTick() { queue_.push_back({.tick = true}); }
+void HeadlessBackend::QueueTick() { queue_.push_back({.tick = true, .event = {}}); }
 void HeadlessBackend::QueueClose() { queue_.push_back({.event = {WindowEvent::Kind::Close}}); }
 
 bool HeadlessBackend::PollEvent(WindowEvent& event) {

@@ -83,7 +83,10 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
     }
   };
   // The first frames size the window surface and the buffers behind it.
-  for (int i = 0; i < 3; ++i) form.RunTurn();
+  for (int i = 0; i < 3; ++i) {
+    form.RunTurn();
+    turn();
+  }
   const std::uint64_t before = AllocationCount(), cBefore = CAllocationCount();
   for (auto _ : state) turn();
   const auto perFrame = [&](std::uint64_t count) {
