@@ -8,7 +8,7 @@
 #include "platform/Backend.h"
 
 int main(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine({argv + 1, argv + argc});
+  const CommandLine line = ParseCommandLine(ProgramArguments(argc, argv));
   switch (line.action) {
     case CommandLine::Action::Help: std::fputs(ProgramHelp().c_str(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(ProgramVersion().c_str(), stdout); return 0;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Keys.h"
 #include "platform/Program.h"
@@ -76,6 +77,13 @@ struct WindowOptions {
   int innerHeight = 0;
 };
 
-// Opens the window of the backend this build was made with. When none can be
-// opened it says why on standard error in one line and ends with status 1.
+// What the library of the backend this build was made with defines:
+// The arguments after the program's name, in UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// Opens the window. When none can be opened it says why on standard error in
+// one line and ends with status 1.
 std::unique_ptr<Backend> OpenBackend(const WindowOptions& options);
+// The backend's text and the program's folder, for the tools and tests that
+// draw without a window.
+const TextDrawer& BackendText();
+std::string BackendProgramDirectory();

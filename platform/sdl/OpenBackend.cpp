@@ -7,8 +7,11 @@
 #include <malloc.h>
 #endif
 
+#include "platform/sdl/FontText.h"
 #include "platform/sdl/ProgramFolder.h"
 #include "platform/sdl/SdlWindow.h"
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
 std::unique_ptr<Backend> OpenBackend(const WindowOptions& options) {
 #ifdef __GLIBC__
@@ -34,3 +37,7 @@ std::string SdlProgramDirectory() {
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   return folder;
 }
+
+const TextDrawer& BackendText() { return SystemFontText(); }
+
+std::string BackendProgramDirectory() { return SdlProgramDirectory(); }

@@ -14,6 +14,7 @@
 #include "platform/sdl/ProgramFolder.h"
 #include "platform/sdl/WaylandBuffers.h"
 #include "platform/sdl/X11SharedImage.h"
+#include "platform/sdl/X11WindowGone.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
                                        innerWidth, innerHeight,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!self->window_) NoWindow(SDL_GetError());
+  WatchForX11WindowGone(self->window_.get());
   if (presenter == Presenter::StreamingTexture) {
     self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, 0));
     if (!self->renderer_) NoWindow(SDL_GetError());
@@ -166,6 +168,11 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
     next_ = 0;
   }
   for (SDL_Event sdlEvent; next_ == pending_.size() && SDL_PollEvent(&sdlEvent);) Translate(sdlEvent);
+  // A window destroyed from outside ends the program as closing it does, once.
+  if (next_ == pending_.size() && !goneTold_ && X11WindowGone(nullptr)) {
+    goneTold_ = true;
+    Queue(WindowEvent::Kind::Close);
+  }
   if (next_ == pending_.size()) return false;
   event = pending_[next_++];
   return true;
@@ -173,15 +180,16 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
 
 bool SdlWindow::TickDue() { return keyTimer_.TakeTick(KeyTimer::Clock::now()); }
 
-// Minimised or unmapped as SDL sees it, or wholly covered as the X server
-// reports to the shared image's connection.
+// Minimised or unmapped as SDL sees it, wholly covered as the X server reports
+// to the shared image's connection, or on Wayland not yet shown by the compositor.
 bool SdlWindow::Hidden() {
   if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
-  return sharedFrames_ && sharedFrames_->Covered();
+  return sharedFrames_ && !sharedFrames_->ReadyForFrame();
 }
 
 void SdlWindow::WaitForEvents() {
-  ::WaitForEvents(window_.get(), keyTimer_.MillisecondsToTick(KeyTimer::Clock::now()));
+  const int milliseconds = keyTimer_.MillisecondsToTick(KeyTimer::Clock::now());
+  if (!sharedFrames_ || !sharedFrames_->Wait(milliseconds)) ::WaitForEvents(window_.get(), milliseconds);
 }
 
 Surface& SdlWindow::FrameSurface(float width, float height) {
@@ -190,6 +198,7 @@ Surface& SdlWindow::FrameSurface(float width, float height) {
 }
 
 void SdlWindow::Translate(const SDL_Event& event) {
+  X11WindowGone(&event);
   TakeInput(event);
   switch (event.type) {
     case SDL_QUIT: Queue(WindowEvent::Kind::Close); break;
@@ -247,8 +256,12 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
 }
 
 void SdlWindow::EndProgram(int status) {
-  Close();
-  SDL_Quit();
+  // A window destroyed from outside takes no more requests, not even its own
+  // closing, whose errors SDL's end would no longer leave to us.
+  if (!X11WindowGone()) {
+    Close();
+    SDL_Quit();
+  }
   std::fflush(nullptr);
   std::exit(status);
 }

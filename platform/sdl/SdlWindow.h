@@ -94,4 +94,5 @@ class SdlWindow : public Backend {
   // Events translated and not yet polled, from next_ on.
   std::vector<WindowEvent> pending_;
   std::size_t next_ = 0;
+  bool goneTold_ = false;  // the window's end from outside went out as a Close
 };

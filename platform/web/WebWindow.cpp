@@ -77,7 +77,13 @@ EMSCRIPTEN_KEEPALIVE double RaycasterPlayerAngle() { return shown ? shown->Shown
 EMSCRIPTEN_KEEPALIVE int RaycasterView3D() { return shown && shown->Shown().firstPerson ? 1 : 0; }
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
 std::unique_ptr<Backend> OpenBackend(const WindowOptions&) { return std::make_unique<WebWindow>(); }
+
+const TextDrawer& BackendText() { return ReadoutText(); }
+
+std::string BackendProgramDirectory() { return "/"; }
 
 WebWindow::WebWindow() {
   // The arrows as bits of WebHeldArrows, in this order.

@@ -4,7 +4,7 @@
 
 #include "app/FrmMain.h"
 #include "platform/Headless.h"
-#include "platform/sdl/FontText.h"
+#include "platform/Backend.h"
 #include "render/ModRender.h"
 #include "tests/support/TempDir.h"
 #include "world/World.h"
@@ -18,7 +18,7 @@ class FrmMainTest : public testing::Test {
   TempDir dir;
   std::string mapPath = dir.Write("data/map1.txt", "header\r\n1111\r\n1  1\r\n1 X1\r\n1111");
   HeadlessProgram program;
-  HeadlessBackend window{SystemFontText(), 503, 380};
+  HeadlessBackend window{BackendText(), 503, 380};
   FrmMain form{window, mapPath};
 
   // Runs the start-up (the board fitted, the map loaded) and the frame loop

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Headless.h"
-#include "platform/sdl/FontText.h"
+#include "platform/Backend.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string Turn(HeadlessBackend& backend) {
 }
 
 TEST(HeadlessBackend, DeliversQueuedEventsInOrderEachTurnEndingAtItsTick) {
-  HeadlessBackend window(SystemFontText(), 503, 380);
+  HeadlessBackend window(BackendText(), 503, 380);
   EXPECT_EQ(Turn(window), "") << "nothing is queued at first";
   window.QueueKeyPress(32);
   window.QueueResize(10, 20);

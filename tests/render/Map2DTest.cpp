@@ -8,7 +8,7 @@
 #include "render/ModRender.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
-#include "platform/sdl/FontText.h"
+#include "platform/Backend.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ class MapFrameTest : public testing::Test {
     PlayerAngle = kThreeHalvesPi;
     SetSurfaceHeight(surface, 80);
     SetSurfaceWidth(surface, 80);
-    DrawMap2D(surface, overlay, SystemFontText());
+    DrawMap2D(surface, overlay, BackendText());
   }
   Surface surface;
   MapOverlay overlay;
@@ -140,7 +140,7 @@ TEST(MapFrame, APlayerFarOffTheGridFailsNothing) {
   for (double x : {-1e5, 7e4, 3e9, -1e300}) {
     PlayerX = x;
     PlayerY = 127.5;
-    DrawMap2D(surface, overlay, SystemFontText());
+    DrawMap2D(surface, overlay, BackendText());
     EXPECT_EQ(overlay.rays[1].marched, std::fabs(x) < 2e9) << x;
     EXPECT_EQ(overlay.boxDrawn, std::fabs(x) < 2e9) << x;
   }

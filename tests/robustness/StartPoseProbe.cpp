@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "app/FrmMain.h"
-#include "platform/sdl/ProgramFolder.h"
 #include "world/ModFunctions.h"
 #include "world/World.h"
 
 int main() {
-  const std::string path = FrmMain::DefaultMapPath(SdlProgramDirectory());
+  const std::string path = FrmMain::DefaultMapPath(BackendProgramDirectory());
   LoadMap(path);
   std::printf("%s\n%.17g %.17g\n", path.c_str(), PlayerX, PlayerY);
 }

@@ -8,7 +8,7 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/Headless.h"
-#include "platform/sdl/FontText.h"
+#include "platform/Backend.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
 #include "tests/support/ChildProcess.h"
@@ -221,7 +221,7 @@ TEST_F(SnapshotToolTest, WrittenFramesArePixelForPixelTheDrawnFrames) {
     Surface surface;
     SetSurfaceHeight(surface, 90);
     SetSurfaceWidth(surface, 120);
-    if (mapView) DrawMap2D(surface, SystemFontText());
+    if (mapView) DrawMap2D(surface, BackendText());
     else DrawView3D(surface);
     EXPECT_EQ(written, surface.pixels) << (mapView ? "map" : "first-person");
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/KeyboardMotion.h"
-#include "platform/sdl/FontText.h"
+#include "platform/Backend.h"
 #include "render/Kernels.h"
 #include "render/Map2D.h"
 #include "render/ModRender.h"
@@ -113,7 +113,7 @@ void RegisterFrameBenchmarks() {
   }
   const std::string name = "Map/start/" + SizeName(kFrameSizes[0]);
   benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-    Frames(state, name, Room::Start, kFrameSizes[0], [](Surface& surface) { DrawMap2D(surface, SystemFontText()); });
+    Frames(state, name, Room::Start, kFrameSizes[0], [](Surface& surface) { DrawMap2D(surface, BackendText()); });
   })->Unit(benchmark::kMicrosecond);
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/FrmMain.h"
 #include "platform/Headless.h"
-#include "platform/sdl/FontText.h"
+#include "platform/Backend.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
 #include "tools/snapshot/Options.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   if (options->help) std::printf("%s%s", kUsage, kHelp);
   if (options->version) std::printf("raycaster-snapshot %s\n", RAYCASTER_VERSION);
   if (options->help || options->version) return 0;
-  HeadlessBackend window(SystemFontText(), static_cast<float>(options->width), static_cast<float>(options->height));
+  HeadlessBackend window(BackendText(), static_cast<float>(options->width), static_cast<float>(options->height));
   FrmMain form(window, options->mapPath, /*missingMapIsError=*/true);
   form.Resize();
   form.ResetChar();  // a rejected map ends here, its message on standard error
