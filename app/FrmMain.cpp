@@ -7,9 +7,9 @@
 #include "app/KeyboardMotion.h"
 #include "platform/Program.h"
 #include "render/Map2D.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 namespace {

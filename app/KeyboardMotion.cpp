@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "world/World.h"
 
 double TurnStep() { return kPi / 56; }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "world/Numbers.h"
 #include "world/World.h"
 

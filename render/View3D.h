@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/RayMarch.h"
 #include "render/WallColumn.h"
 #include "render/KernelScratch.h"

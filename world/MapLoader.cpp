@@ -1,4 +1,4 @@
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 
 namespace {
 

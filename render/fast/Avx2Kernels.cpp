@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
 #include "render/fast/FastKernels.h"
 #include "world/World.h"

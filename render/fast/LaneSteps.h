@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/fast/Lanes.h"
 #include "render/fast/RayBatch.h"
 #include "world/World.h"

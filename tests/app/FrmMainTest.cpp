@@ -4,7 +4,7 @@
 
 #include "app/FrmMain.h"
 #include "platform/Headless.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "tests/support/TempDir.h"
 #include "world/World.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
 #include "render/fast/FastKernels.h"
 #include "tests/render/FrameScenes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "render/Map2D.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/RayMarch.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
 #include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"

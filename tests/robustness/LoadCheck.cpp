@@ -11,7 +11,7 @@
 #include "platform/Headless.h"
 #include "tests/robustness/MapModel.h"
 #include "tests/robustness/Utf8.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/FrmMain.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 int main() {

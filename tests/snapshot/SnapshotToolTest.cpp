@@ -12,7 +12,7 @@
 #include "render/View3D.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 
 inline void LoadRows(const std::vector<std::string>& rows) {
   TempDir dir;

@@ -7,7 +7,7 @@
 
 #include "platform/Headless.h"
 #include "tests/support/TempDir.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 using namespace std::string_literals;

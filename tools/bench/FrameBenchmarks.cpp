@@ -5,7 +5,7 @@
 #include "app/KeyboardMotion.h"
 #include "render/Kernels.h"
 #include "render/Map2D.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
 #include "tools/bench/AllocationCount.h"
 #include "tools/bench/Benchmarks.h"
