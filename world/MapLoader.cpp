@@ -1,18 +1,16 @@
 #include "world/MapLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string_view>
+#include <system_error>
 
-#include "platform/Program.h"
-#include "world/World.h"
+#include "world/TextEncoding.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ constexpr std::size_t kReadSize = 64 * 1024;
 // lines, whether an LF stands alone anywhere, and of each row line its length
 // and its first 257 characters. Those decide the row: its 256 columns, and the
 // one beyond them that is a fault whatever it holds. So the memory a load takes
-// is the same however long its lines are.
+// is the same however long its lines are. About 67 KiB: kept on the heap.
 class MapLines {
  public:
   static constexpr std::size_t kKept = kGridSize + 1;
@@ -103,103 +101,109 @@ std::string Quoted(char symbol) {
 
 std::string At(std::int16_t x, std::int16_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
+// The path as it was passed, in UTF-8: the bytes of a POSIX path with those
+// that are not UTF-8 taken as Windows-1252, a Windows path converted.
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return ToValidUtf8(std::string(utf8.begin(), utf8.end()));
+}
+
+std::string CannotRead(const std::filesystem::path& path, const std::string& reason) {
+  return "ReadWholeFile: Cannot read the map file (" + reason + "): " + PathText(path);
+}
+
+// The reason an open or a read failed, as the C library words it.
+std::string ReasonOfErrno(int error) {
+  return error != 0 ? std::generic_category().message(error) : "an input error";
+}
+
+// Reads the file from its one open to its end, as it stands then, through a
+// buffer of fixed size, and returns the error or "". A missing file reads as
+// an empty one unless missingIsError. Only a regular file is opened, so that a
+// pipe where the map should be cannot hang the load.
+std::string ReadWholeFile(const std::filesystem::path& path, bool missingIsError, MapLines& lines) {
+  std::error_code looked;
+  const std::filesystem::file_status status = std::filesystem::status(path, looked);
+  // A folder on the way that may not be searched hides the file, too.
+  if (looked || status.type() == std::filesystem::file_type::not_found) {
+    if (!missingIsError) return "";
+    return CannotRead(path, looked ? looked.default_error_condition().message()
+                                   : std::make_error_code(std::errc::no_such_file_or_directory).message());
+  }
+  if (std::filesystem::is_directory(status))
+    return CannotRead(path, std::make_error_code(std::errc::is_a_directory).message());
+  if (!std::filesystem::is_regular_file(status)) return CannotRead(path, "not a regular file");
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return CannotRead(path, ReasonOfErrno(errno));
+    const auto buffer = std::make_unique<char[]>(kReadSize);
+  for (;;) {
+    errno = 0;
+    file.read(buffer.get(), kReadSize);
+    lines.Take(buffer.get(), static_cast<std::size_t>(file.gcount()));
+    if (file.eof()) return "";
+    if (!file) return CannotRead(path, ReasonOfErrno(errno));
+  }
+}
+
+// Stores one symbol of a row line, or gives the error it is.
+bool StoreSymbol(MapLoad& load, std::int16_t x, std::int16_t y, char symbol) {
+  const int code = SymbolCode(symbol);
+  if (code < 0) {
+    load.error = "LoadMap_AssignSymbol: Unknown symbol " + Quoted(symbol) + " at " + At(x, y) + " in " + load.name;
+    return false;
+  }
+  if (!CellGrid::Inside(x, y)) {
+    load.error = "LoadMap_AssignSymbol: Symbol " + Quoted(symbol) + " at " + At(x, y) +
+                 " lies beyond the grid's last column, 255, in " + load.name;
+    return false;
+  }
+  load.grid(x, y) = static_cast<std::uint8_t>(code);
+  if (symbol == 'X') {
+    const std::int16_t width = load.grid.tileWidth, height = load.grid.tileHeight;
+    load.start = MapStart{width / 2.0 + CheckedMul(x, width), height / 2.0 + CheckedMul(y, height)};
+  }
+  return true;
+}
+
 void WriteLineToStderr(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
 }
 
-[[noreturn]] void CannotRead(const std::string& path, const char* reason) {
-  FatalError("ReadWholeFile: Cannot read the map file (" + std::string(reason) + "): " + ToValidUtf8(path));
-}
-
-// Whether an open that failed with error found no file at path, rather than a
-// file it may not read. Nothing is read after this look, whatever it finds.
-bool NoFileThere(int error, const std::string& path) {
-  if (error == ENOENT || error == ENOTDIR) return true;
-  struct stat info {};
-  return stat(path.c_str(), &info) != 0;  // a folder on the way that may not be searched, for one
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() { close(fd_); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Reads the file from its one open to its end, as it stands then, through a
-// buffer of fixed size. A missing file reads as an empty one unless missingIsError.
-void ReadWholeFile(const std::string& path, bool missingIsError, MapLines& lines) {
-  // Non-blocking, so that a pipe where the map should be cannot hang the load.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    if (!missingIsError && NoFileThere(error, path)) return;
-    CannotRead(path, std::strerror(error));
-  }
-  const FileDescriptor file(fd);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const char* reason = "not a regular file";
-    if (S_ISDIR(info.st_mode)) reason = std::strerror(EISDIR);
-    else if (info.st_mode == 0) reason = std::strerror(errno);
-    CannotRead(path, reason);
-  }
-  char buffer[kReadSize];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) CannotRead(path, std::strerror(errno));
-    if (got == 0) return;
-    lines.Take(buffer, static_cast<std::size_t>(got));
-  }
-}
-
 }  // namespace
 
-void LoadMap(const std::string& path, bool missingIsError) {
-  ClearMap();
-  MapLines lines;
-  ReadWholeFile(path, missingIsError, lines);
-  if (lines.Lines() > kMaxLines)
-    FatalError("LoadMap: Invalid map, too many lines (max 257): " + ToValidUtf8(path));
-  TileHeight = 255;
-  TileWidth = 255;
-  MapName = "untitled";
-  if (lines.Lines() == 1 && lines.HasLoneLf())
-    WriteLineToStderr("LoadMap: The map file has no CR LF line ends and was read as a header alone: " +
-                      ToValidUtf8(path));
-  for (std::size_t row = 0; row < lines.Rows(); ++row) {
-    const std::string_view kept = lines.KeptOfRow(row);
+MapLoad LoadMap(const std::filesystem::path& path, bool missingIsError) {
+  MapLoad load;
+  ClearMap(load.grid);
+  const auto lines = std::make_unique<MapLines>();
+  load.error = ReadWholeFile(path, missingIsError, *lines);
+  if (!load.Completed()) return load;
+  if (lines->Lines() > kMaxLines) {
+    load.error = "LoadMap: Invalid map, too many lines (max 257): " + PathText(path);
+    return load;
+  }
+  load.grid.tileHeight = 255;
+  load.grid.tileWidth = 255;
+  load.name = "untitled";
+  if (lines->Lines() == 1 && lines->HasLoneLf())
+    WriteLineToStderr("LoadMap: The map file has no CR LF line ends and was read as a header alone: " + PathText(path));
+  for (std::size_t row = 0; row < lines->Rows(); ++row) {
+    const std::string_view kept = lines->KeptOfRow(row);
     for (std::size_t k = 0; k < kept.size(); ++k)
-      LoadMap_AssignSymbol(static_cast<std::int16_t>(k), static_cast<std::int16_t>(row), kept[k]);
+      if (!StoreSymbol(load, static_cast<std::int16_t>(k), static_cast<std::int16_t>(row), kept[k])) return load;
+  }
+  return load;
+}
+
+void EnterMap(World& world, MapLoad&& load) {
+  world.grid = std::move(load.grid);
+  world.mapName = std::move(load.name);
+  if (load.start) {
+    world.player.x = load.start->x;
+    world.player.y = load.start->y;
   }
 }
 
-void ClearMap() { Map.Fill(0); }
-
-void LoadMap_AssignSymbol(std::int16_t x, std::int16_t y, char symbol) {
-  const int code = SymbolCode(symbol);
-  if (code < 0) FatalError("LoadMap_AssignSymbol: Unknown symbol " + Quoted(symbol) + " at " + At(x, y) + " in " + MapName);
-  if (!CellGrid::Inside(x, y))
-    FatalError("LoadMap_AssignSymbol: Symbol " + Quoted(symbol) + " at " + At(x, y) +
-               " lies beyond the grid's last column, 255, in " + MapName);
-  Map(x, y) = static_cast<std::uint8_t>(code);
-  if (symbol == 'X') {
-    PlayerY = TileHeight / 2.0 + CheckedMul(y, TileHeight);
-    PlayerX = TileWidth / 2.0 + CheckedMul(x, TileWidth);
-  }
-}
-
-void FatalError(const std::string& text) {
-  const std::string message = text.empty() ? "Unknown error: Aborting" : text;
-  WriteLineToStderr(message);
-  ShowErrorBox(message, "Operation aborted");
-  EndProgram(1);
-}
+void ClearMap(CellGrid& grid) { grid.Fill(0); }

@@ -2,20 +2,38 @@
 // The map loader. A map file is 8-bit text cut into lines at CR LF: a header
 // line that is never read, then up to 256 grid rows of the symbols "0"-"9",
 // "A"-"F" (walls), " " (floor) and "X" (floor, the player's start).
-// A malformed file ends the program through FatalError.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
-// A missing file loads as an empty one, unless missingIsError: then it ends the
-// program with the reason the open gave.
-void LoadMap(const std::string& path, bool missingIsError = false);
-void ClearMap();
-void LoadMap_AssignSymbol(std::int16_t x, std::int16_t y, char symbol);
-// Shows the text in the "Operation aborted" box, on standard error as well,
-// and ends the program with status 1.
-[[noreturn]] void FatalError(const std::string& text);
+#include "world/World.h"
 
-// A byte as the Windows-1252 character it stands for, encoded in UTF-8.
-std::string Windows1252ToUtf8(unsigned char byte);
-// Text with every byte that is not part of valid UTF-8 taken as Windows-1252.
-std::string ToValidUtf8(const std::string& text);
+struct MapStart {
+  double x;
+  double y;
+};
+
+// What one load of a map file gives. A malformed or unreadable file gives the
+// error, whose message the program shows before it ends; the grid then holds
+// what the load had stored before it found the fault.
+struct MapLoad {
+  std::string error;  // empty when the load completed
+  CellGrid grid;      // cleared, then filled row by row; 255-wide cells once the line count passed
+  std::string name;   // "untitled" once the line count passed
+  std::optional<MapStart> start;  // the centre of the last "X" stored
+
+  bool Completed() const { return error.empty(); }
+};
+
+// A missing file loads as an empty one, unless missingIsError: then its error
+// names the reason the look for it gave. A file without a single CR LF is read
+// as a header alone and says so on standard error.
+MapLoad LoadMap(const std::filesystem::path& path, bool missingIsError = false);
+
+// A completed load becomes the world: its grid, its name, and the player on its
+// start if it has one. The heading stays as it was.
+void EnterMap(World& world, MapLoad&& load);
+
+// Every cell becomes wall 0; the cell size stays.
+void ClearMap(CellGrid& grid);

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/MapLoader.h"
+#include "world/TextEncoding.h"
 
 namespace {
 

@@ -25,14 +25,16 @@
 
 #include "render/fast/LaneColumns.h"
 
-void LaneColumnsAvx2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                     KernelScratch& scratch) {
-  lanes::LaneColumns<4>(surface, fan, rays, spans, ScratchOf(scratch));
+void LaneColumnsAvx2(const CellGrid& grid, const Pose& eye, const Surface& surface, const RayFan& fan,
+                     FirstPersonRay* rays, ColumnSpans& spans, KernelScratch& scratch) {
+  lanes::LaneColumns<4>(grid, eye, surface, fan, rays, spans, ScratchOf(scratch));
 }
 
 void MarchRayBatchAvx2(const RayStart& start, RayBatch& batch) { lanes::MarchRayBatch<4>(start, batch); }
 
-void SliceBatchAvx2(double surfaceHeight, SliceBatch& batch) { lanes::SliceBatchOf<4>(surfaceHeight, batch); }
+void SliceBatchAvx2(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch) {
+  lanes::SliceBatchOf<4>(surfaceHeight, tileHeight, batch);
+}
 
 #if defined(__clang__)
 #pragma clang attribute pop

@@ -16,7 +16,7 @@ struct LaneLevel {
   void (*march)(const RayStart& start, RayBatch& batch);
   // ComputeWallSlice and RowsOf for each lane in use; a lane left for
   // ComputeWallSlice has sliced 0.
-  void (*slice)(double surfaceHeight, SliceBatch& batch);
+  void (*slice)(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch);
 };
 
 // SSE2, which every x86-64 processor has, then AVX2 where the processor has
@@ -30,7 +30,7 @@ RowsKernel FillRowsByChanges;
 // The entries of each level (Sse2Kernels.cpp, Avx2Kernels.cpp).
 ColumnsKernel LaneColumnsSse2;
 void MarchRayBatchSse2(const RayStart& start, RayBatch& batch);
-void SliceBatchSse2(double surfaceHeight, SliceBatch& batch);
+void SliceBatchSse2(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch);
 ColumnsKernel LaneColumnsAvx2;
 void MarchRayBatchAvx2(const RayStart& start, RayBatch& batch);
-void SliceBatchAvx2(double surfaceHeight, SliceBatch& batch);
+void SliceBatchAvx2(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch);

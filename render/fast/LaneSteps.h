@@ -43,19 +43,19 @@ struct MarchSteps {
   LANES_INLINE static Lanes RemainderOfRounded(const Lanes& v) { return Remainder(RoundToWhole(v)); }
 
   // True where the cell (x, y), one of the grid, is not open floor.
-  LANES_INLINE static Mask WallAt(const Lanes& cellX, const Lanes& cellY) {
+  LANES_INLINE static Mask WallAt(const CellGrid& grid, const Lanes& cellX, const Lanes& cellY) {
     const Int32s x = WholeToInt32(cellX), y = WholeToInt32(cellY);
     unsigned walls = 0;
-    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{Map.At(x[lane], y[lane]) != EmptyCell} << lane;
+    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{grid.At(x[lane], y[lane]) != EmptyCell} << lane;
     return Types<kLanes>::kMaskOfBits[walls];
   }
 
   // Blocks() of MarchRay: outside the grid, or a cell that is not open floor.
   template <Reach kReach>
-  LANES_INLINE static Mask Blocked(const Lanes& cellX, const Lanes& cellY) {
-    if constexpr (kReach == Reach::kInterior) return WallAt(cellX, cellY);
+  LANES_INLINE static Mask Blocked(const CellGrid& grid, const Lanes& cellX, const Lanes& cellY) {
+    if constexpr (kReach == Reach::kInterior) return WallAt(grid, cellX, cellY);
     const Mask inside = (cellX >= 0) & (cellX < kGridSize) & (cellY >= 0) & (cellY < kGridSize);
-    return ~inside | WallAt(inside ? cellX : 0.0, inside ? cellY : 0.0);
+    return ~inside | WallAt(grid, inside ? cellX : 0.0, inside ? cellY : 0.0);
   }
 
   // The offset derived from a point's remainder: a step left or up ends on
@@ -168,15 +168,15 @@ struct MarchSteps {
     return Select(g.horizontal, Select(g.up, above, below), Select(g.right, right, left));
   }
 
-  // One pass of MarchRay's loop for every lane. fromStart: the march's first
-  // pass, which also works out tan(angle) for the lanes that miss the top or
-  // bottom edge; on later passes every active lane must have it already.
-  // Returns the number of lanes whose ray ended.
+  // One pass of MarchRay's loop for every lane. firstPass: the pass from the
+  // start cell, which also works out tan(angle) for the lanes that miss the
+  // top or bottom edge; on later passes every active lane must have it
+  // already. Returns the number of lanes whose ray ended.
   template <Reach kReach>
-  LANES_INLINE static int Step(Group& g, const RayStart* fromStart) {
+  LANES_INLINE static int Step(Group& g, const RayStart& start, bool firstPass) {
     constexpr bool kInRange = kReach != Reach::kAnywhere;
     const Crossing h = TopOrBottom(g, g.offsetX, g.offsetY);
-    if (fromStart) GetOfAngle(g, ~h.taken);
+    if (firstPass) GetOfAngle(g, ~h.taken);
     const Crossing v = LeftOrRight(g, g.offsetX, g.offsetY, h.taken);
     g.horizontal = h.taken;
     g.vertical = v.taken;
@@ -185,8 +185,8 @@ struct MarchSteps {
     g.cellX = Select(g.vertical, g.cellX + g.cellStepX, g.cellX);
     const Lanes endX = g.endX + Select(g.horizontal, h.stepX, v.stepX);
     const Lanes endY = g.endY + Select(g.horizontal, h.stepY, v.stepY);
-    const Mask alreadyHit = fromStart && fromStart->blocked ? ~Mask{} : Mask{};
-    const Mask blocked = fromStart ? BlockedBesideStart(g, *fromStart) : Blocked<kReach>(g.cellX, g.cellY);
+    const Mask alreadyHit = firstPass && start.blocked ? ~Mask{} : Mask{};
+    const Mask blocked = firstPass ? BlockedBesideStart(g, start) : Blocked<kReach>(*start.grid, g.cellX, g.cellY);
     const Mask hit = g.active & (alreadyHit | ~moved | blocked);
     const Mask inRangeX = kInRange ? ~Mask{} : RoundsInto32Bits(endX);
     const Mask inRangeY = kInRange ? ~Mask{} : RoundsInto32Bits(endY);

@@ -38,9 +38,10 @@ struct RayBatch {
   }
 };
 
-// Where the rays of a batch start; the same for every batch of a frame, so
-// worked out once for all of them.
+// Where the rays of a batch start, and the grid they march through; the same
+// for every batch of a frame, so worked out once for all of them.
 struct RayStart {
+  const CellGrid* grid = nullptr;
   double x = 0, y = 0;
   double cellX = 0, cellY = 0;
   double offsetX = 0, offsetY = 0;
@@ -50,4 +51,4 @@ struct RayStart {
   // The same for the four cells beside the start cell.
   bool blockedAbove = false, blockedBelow = false, blockedLeft = false, blockedRight = false;
 };
-RayStart StartRays(double startX, double startY);
+RayStart StartRays(const CellGrid& grid, double startX, double startY);

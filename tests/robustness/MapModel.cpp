@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "world/MapLoader.h"
+#include "world/TextEncoding.h"
 
 namespace {
 
