@@ -115,9 +115,10 @@ else
 fi
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# without the soak and the benchmarks. SDL draws through its own software path
-# here: the GL driver it would load leaks at exit from code that is unloaded by
-# then, which no suppression can name. lsan.supp names the other libraries.
+# without the soak, the benchmarks and the release check. SDL draws through its
+# own software path here: the GL driver it would load leaks at exit from code
+# that is unloaded by then, which no suppression can name. lsan.supp names the
+# other libraries.
 sanitizer_env=(
   ASAN_OPTIONS=check_initialization_order=1:detect_stack_use_after_return=1
   LSAN_OPTIONS=suppressions=$PWD/tests/robustness/lsan.supp:print_suppressions=0
@@ -129,7 +130,7 @@ if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDe
   # The Wayland rows once, in the first stage: through SDL's renderer there the
   # graphics driver leaks at exit as described above.
   stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY "${sanitizer_env[@]}" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release'
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))

@@ -133,7 +133,7 @@ bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeig
   const int width = std::min(surface.width, windowWidth), height = std::min(surface.height, windowHeight);
   const std::size_t pitch = static_cast<std::size_t>(windowWidth) * 4;
   auto* pixels = static_cast<std::uint32_t*>(b->pixels);
-  if (width > 0 && height > 0) CopyRowsSwappingRedAndBlue(surface, width, height, pixels, pitch);
+  if (width > 0 && height > 0) CopyRows(surface, width, height, pixels, pitch);
   // Between a size change and its Resize the window is larger than the surface.
   constexpr std::uint32_t kBlack = 0xFF000000u;
   const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * windowWidth; };

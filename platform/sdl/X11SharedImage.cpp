@@ -137,7 +137,7 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
     // The server may still be reading the frame before the last out of this image.
     WaitForPut(next_);
     XImage* image = x_->images[next_].ximage;
-    CopyRowsSwappingRedAndBlue(surface, width, height, image->data, static_cast<std::size_t>(image->bytes_per_line));
+    CopyRows(surface, width, height, image->data, static_cast<std::size_t>(image->bytes_per_line));
     Put(next_, width, height);
     next_ = 1 - next_;
   }
