@@ -1,7 +1,8 @@
 // The lanes four doubles wide, with AVX2 and FMA instructions. Only the lanes
-// are built for them: what this file includes before them is built for every
-// x86-64 processor, so that no copy of it made here can be taken for one
-// made elsewhere.
+// are built for them: every other header they use is included here first, so
+// that an inline function of it is built for every x86-64 processor and no
+// copy of it made here can be taken for one made elsewhere. The lane headers
+// (Lane*.h, Lanes.h) keep their functions in an unnamed namespace.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "render/Angles.h"
 #include "render/View3D.h"
 #include "render/fast/FastKernels.h"
+#include "render/fast/FrameScratch.h"
 #include "world/World.h"
 
 #if defined(__clang__)

@@ -1,7 +1,8 @@
 #pragma once
 // One pass of MarchRay's loop for kLanes rays at once, and what it works
 // with: each lane does MarchRay's arithmetic in the same order, so its result
-// is MarchRay's to the bit.
+// is MarchRay's to the bit. docs/fast-kernels.md maps each step here to the
+// statement of render/RayMarch.cpp that it does for many rays at once.
 #include <cmath>
 #include <cstdint>
 
@@ -81,8 +82,10 @@ struct MarchSteps {
   LANES_INLINE static void Begin(Group& g, const RayBatch& batch, int first, const RayStart& start) {
     g.angle = Load<Lanes>(batch.angle + first);
     g.ofComplement = Load<Lanes>(batch.ofComplement + first);
-    // Which of cases 1 and 2 (top, bottom) and of cases 3 and 4 (right, left)
-    // a lane can take; a lane with both or neither of the first two is not taken.
+    // CastRayStep's tests of the angle, made once: which of the top and the
+    // bottom edge a lane can step to, and which of the right and the left. A
+    // lane that could try both the top and the bottom edge, or neither (an
+    // angle of exactly pi, or one outside 0..2pi), is left for MarchRay.
     g.up = (g.angle >= kPi) & (g.angle <= kTwoPi);
     const Mask down = (g.angle >= 0) & (g.angle <= kPi);
     g.right = (g.angle <= kHalfPi) | (g.angle >= kThreeHalvesPi);
@@ -109,7 +112,7 @@ struct MarchSteps {
     g.resultColour = g.resultHit = g.resultMarched = Mask{};
   }
 
-  // The case colour of the boundary that each lane's last step crossed, or 0.
+  // The colour of the edge that each lane's last step crossed, or 0.
   LANES_INLINE static Mask EdgeColour(const Group& g) {
     const Mask upOrDown = Select(g.up, Mask{} + kTopEdgeColour, Mask{} + kBottomEdgeColour);
     const Mask rightOrLeft = Select(g.right, Mask{} + kRightEdgeColour, Mask{} + kLeftEdgeColour);
@@ -137,13 +140,13 @@ struct MarchSteps {
     Mask taken;
   };
 
-  // The top or bottom edge (cases 1 and 2), from the given offsets.
+  // The step to the top or the bottom edge, from the given offsets.
   LANES_INLINE static Crossing TopOrBottom(const Group& g, const Lanes& offsetX, const Lanes& offsetY) {
     const Lanes stepY = g.edgeY - offsetY, stepX = g.ofComplement * stepY, along = offsetX + stepX;
     return {stepX, stepY, (along >= 0) & (along <= kSize)};
   }
 
-  // The left or right edge (cases 3 and 4), for the lanes where the top or
+  // The step to the right or the left edge, for the lanes where the top or
   // bottom edge was not taken.
   LANES_INLINE static Crossing LeftOrRight(const Group& g, const Lanes& offsetX, const Lanes& offsetY,
                                            const Mask& topOrBottom) {
