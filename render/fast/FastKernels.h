@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "render/View3D.h"
-#include "render/fast/RayBatch.h"
-#include "render/fast/SliceBatch.h"
+#include "render/fast/Batches.h"
 
 struct LaneLevel {
   const char* name;

@@ -4,7 +4,7 @@
 // same order, so its slice is ComputeWallSlice's to the bit; a column for
 // which that would raise is left for ComputeWallSlice.
 #include "render/fast/Lanes.h"
-#include "render/fast/SliceBatch.h"
+#include "render/fast/Batches.h"
 
 namespace lanes {
 namespace {

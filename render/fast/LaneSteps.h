@@ -8,7 +8,7 @@
 
 #include "render/Angles.h"
 #include "render/fast/Lanes.h"
-#include "render/fast/RayBatch.h"
+#include "render/fast/Batches.h"
 #include "world/World.h"
 
 namespace lanes {

@@ -1,4 +1,4 @@
-#include "render/fast/RayBatch.h"
+#include "render/fast/Batches.h"
 
 
 namespace {
