@@ -1,6 +1,7 @@
 #pragma once
-// The fast kernels of x86-64: the columns in vector lanes, two doubles to a
-// lane vector with SSE2 and four with AVX2, and the row fill by changes.
+// The fast kernels: the columns in vector lanes, two doubles to a lane vector
+// with SSE2 (which WebAssembly builds as its 128-bit vectors) and four with
+// AVX2 on x86-64, and the row fill by changes.
 #include <vector>
 
 #include "render/View3D.h"

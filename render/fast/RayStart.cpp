@@ -15,7 +15,7 @@ RayStart StartRays(const CellGrid& grid, double x, double y) {
   RayStart start;
   start.grid = &grid;
   if (grid.tileWidth != kLoadedTileSize || grid.tileHeight != kLoadedTileSize) return start;
-  if (!(x >= -2147483648.5 && x < 2147483647.5 && y >= -2147483648.5 && y < 2147483647.5)) return start;
+  if (!RoundsIntoInt32(x) || !RoundsIntoInt32(y)) return start;
   const std::int32_t cellX = CellIndex(x, kLoadedTileSize), cellY = CellIndex(y, kLoadedTileSize);
   start.x = x;
   start.y = y;
