@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh run       what building and running the program needs (./run.sh)
 #   scripts/install-deps.sh web       what building the web page needs (scripts/build-web.sh)
 #   scripts/install-deps.sh web-test  and the page's drawing tests (scripts/build-web.sh --test)
+#   scripts/install-deps.sh windows   the Windows cross build, and wine for its tests (scripts/build-windows.sh)
 #   scripts/install-deps.sh all       everything: the tests, the benchmark and the tools they use too (the default)
 set -euo pipefail
 
@@ -32,13 +33,21 @@ test_packages=(
   chromium npm
 )
 
+# The Windows program, built with MinGW-w64 (GoogleTest from libgtest-dev's
+# sources), its zip and installer; wine runs its tests, never ./run.sh.
+windows_packages=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev
+  wine wine64 zip nsis
+)
+
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   web-test) wanted=("${web_test_packages[@]}") ;;
-  all) wanted=("${run_packages[@]}" "${web_test_packages[@]}" "${test_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  all) wanted=("${run_packages[@]}" "${web_test_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [run|web|web-test|all]" >&2
+    echo "usage: scripts/install-deps.sh [run|web|web-test|windows|all]" >&2
     exit 2
     ;;
 esac
