@@ -48,7 +48,7 @@ void FrmMain::RunFrame() {
 }
 
 void FrmMain::ResetChar() {
-  MapLoad load = LoadMap(mapPath_, missingMapIsError_);
+  MapLoad load = LoadMap(PathOfUtf8(mapPath_), missingMapIsError_);
   if (!load.Completed()) FatalError(load.error);
   EnterMap(world, std::move(load));
   world.player.angle = 9.42477796076937 / 2;

@@ -26,6 +26,10 @@ struct MapLoad {
   bool Completed() const { return error.empty(); }
 };
 
+// A path kept in UTF-8, as the program keeps every path: on Windows converted
+// to the UTF-16 of its file names, elsewhere its bytes as they are.
+inline std::filesystem::path PathOfUtf8(const std::string& utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+
 // A missing file loads as an empty one, unless missingIsError: then its error
 // names the reason the look for it gave. A file without a single CR LF is read
 // as a header alone and says so on standard error.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class LoaderTest : public testing::Test {
   std::string Load(std::string_view text, const std::string& name = "map1.txt") {
     return LoadPath(dir.Write(name, text));
   }
-  std::string LoadPath(const std::string& path, bool missingIsError = false) {
+  std::string LoadPath(const std::filesystem::path& path, bool missingIsError = false) {
     load = LoadMap(path, missingIsError);
     if (load.Completed()) EnterMap(world, MapLoad(load));
     return load.error;
@@ -249,6 +250,21 @@ TEST_F(LoaderTest, UnreadableFilesAreErrorsWithTheirReason) {
   EXPECT_EQ(LoadPath(fifo), "ReadWholeFile: Cannot read the map file (not a regular file): " + fifo)
       << "a pipe must neither hang the load nor be read";
 #endif
+}
+
+// Folder names in any script reach the file, and the message shows them as given.
+TEST_F(LoaderTest, PathsInAnyScriptLoadAndShowAsGiven) {
+  const std::u8string base = dir.path().u8string();
+  for (const std::string name : {"Zo\u00EB", "\u65E5\u672C"}) {
+    const std::string folder = std::string(base.begin(), base.end()) + "/" + name;
+    std::filesystem::create_directory(PathOfUtf8(folder));
+    const std::string path = folder + "/map1.txt";
+    std::ofstream(PathOfUtf8(path), std::ios::binary) << "h\r\n1X";
+    EXPECT_EQ(LoadPath(PathOfUtf8(path)), "") << name;
+    EXPECT_EQ(world.player.x, 382.5) << name;
+    std::ofstream(PathOfUtf8(path), std::ios::binary) << Rows(300, "");
+    EXPECT_EQ(LoadPath(PathOfUtf8(path)), "LoadMap: Invalid map, too many lines (max 257): " + path) << name;
+  }
 }
 
 TEST_F(LoaderTest, MessagesAreValidUtf8WhateverThePath) {
