@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "app/DataDirectory.h"
+#include "app/FatalError.h"
 #include "app/KeyboardMotion.h"
+#include "render/Angles.h"
 #include "render/Map2D.h"
-#include "render/ModRender.h"
 #include "render/View3D.h"
-#include "world/ModFunctions.h"
-#include "world/World.h"
+#include "world/MapLoader.h"
 
 namespace {
 constexpr float kDesignWidth = 441;
@@ -57,7 +57,7 @@ void FrmMain::RunTurn() {
       return;
     }
     DrawFrame();
-    backend_.Present({PlayerX, PlayerY, PlayerAngle, View3D});
+    backend_.Present({world.player.x, world.player.y, world.player.angle, View3D});
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
@@ -75,14 +75,16 @@ void FrmMain::DeliverEvents() {
 
 Surface& FrmMain::DrawFrame() {
   Surface& surface = backend_.FrameSurface(board.width, board.height);
-  if (View3D) DrawView3D(surface);
-  else DrawMap2D(surface, backend_.Text());
+  if (View3D) DrawView3D(surface, world.grid, world.player);
+  else DrawMap2D(surface, world.grid, world.player, backend_.Text());
   return surface;
 }
 
 void FrmMain::ResetChar() {
-  LoadMap(mapPath_, missingMapIsError_);
-  PlayerAngle = kThreeHalvesPi;
+  MapLoad load = LoadMap(PathOfUtf8(mapPath_), missingMapIsError_);
+  if (!load.Completed()) FatalError(load.error);
+  EnterMap(world, std::move(load));
+  world.player.angle = kThreeHalvesPi;
   backend_.FocusDrawingArea();
 }
 
@@ -93,6 +95,6 @@ void FrmMain::KeyPress(std::int16_t code) {
   if (code == kEnterKey) ResetChar();
 }
 
-void FrmMain::Timer() { KeyboardTick(backend_.KeysHeld()); }
+void FrmMain::Timer() { KeyboardTick(backend_.KeysHeld(), world.player); }
 
 void FrmMain::Unload() { backend_.EndProgram(0); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "world/World.h"
 
 class FrmMain {
  public:
@@ -35,6 +36,7 @@ class FrmMain {
     float width;
     float height;
   } board;
+  World world;  // the one world of the run
 
  private:
   void DeliverEvents();

@@ -2,20 +2,19 @@
 
 #include <cmath>
 
-#include "render/ModRender.h"
-#include "world/World.h"
+#include "render/Angles.h"
 
 double TurnStep() { return kPi / 56; }
 
-void KeyboardTick(const HeldKeys& keys) {
-  if (keys.IsDown(kArrowLeft)) PlayerAngle = NormaliseAngle(PlayerAngle - TurnStep());
-  else if (keys.IsDown(kArrowRight)) PlayerAngle = NormaliseAngle(PlayerAngle + TurnStep());
+void KeyboardTick(const HeldKeys& keys, Pose& player) {
+  if (keys.IsDown(kArrowLeft)) player.angle = NormaliseAngle(player.angle - TurnStep());
+  else if (keys.IsDown(kArrowRight)) player.angle = NormaliseAngle(player.angle + TurnStep());
 
   if (keys.IsDown(kArrowUp)) {
-    PlayerX = PlayerX + std::cos(PlayerAngle) * MoveStep;
-    PlayerY = PlayerY + std::sin(PlayerAngle) * MoveStep;
+    player.x = player.x + std::cos(player.angle) * MoveStep;
+    player.y = player.y + std::sin(player.angle) * MoveStep;
   } else if (keys.IsDown(kArrowDown)) {
-    PlayerX = PlayerX - std::cos(PlayerAngle) * MoveStep;
-    PlayerY = PlayerY - std::sin(PlayerAngle) * MoveStep;
+    player.x = player.x - std::cos(player.angle) * MoveStep;
+    player.y = player.y - std::sin(player.angle) * MoveStep;
   }
 }

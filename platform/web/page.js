@@ -3,12 +3,16 @@
 // the touch controls, the maps and the error box.
 var RaycasterPage = (function() {
   // The keys by the browser's names: the arrows, which are held, and the keys
-  // typed that type no text. The program tells their numbers (nameKey).
+  // that type no text. The program tells their numbers (nameKey).
   const kArrows = ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'];
+  // W, A, S and D by their place on the keyboard (KeyboardEvent.code), whatever the layout.
+  const kLetterArrows = {KeyA: 'ArrowLeft', KeyW: 'ArrowUp', KeyD: 'ArrowRight', KeyS: 'ArrowDown'};
   const kNamedKeys = ['Enter', 'Escape', 'Backspace', 'Tab'];
   const codes = {};
   const arrowBits = {};
-  const held = new Set();  // arrows, by name
+  // What is held, by source ('ArrowUp', 'KeyW'), so that a direction held on
+  // two keys and a pad counts once and letting go of one leaves the others.
+  const held = new Set();
   const typed = [];  // UTF-16 units of typed text, and names of kNamedKeys
   let canvas = null;
   let context = null;
@@ -17,6 +21,7 @@ var RaycasterPage = (function() {
   let frames = 0;
   let state = 'starting';
   let keyboardUsed = false;
+  const errorLines = [];
   const mapUrl = new URLSearchParams(location.search).get('map');
   const mapPath = '/maps/' + (mapUrl === null ? 'map1.txt' : fileName(mapUrl));
 
@@ -53,7 +58,24 @@ var RaycasterPage = (function() {
     for (let i = 0; i < text.length; ++i) typed.push(text.charCodeAt(i));
   }
 
-  function letGo() { held.clear(); }
+  function letGo() {
+    held.clear();
+    RaycasterPads.letGo();
+  }
+
+  function heldKey(e) {
+    if (kArrows.includes(e.key)) return e.key;
+    return kLetterArrows[e.code] ? e.code : null;
+  }
+
+  // The arrow a source of heldKey's holds.
+  function arrowOf(source) { return kLetterArrows[source] || source; }
+
+  // A key typed, a pad's button, or the reload a chosen map asks for.
+  function press(key) {
+    if (kNamedKeys.includes(key)) typed.push(key);
+    else typeText(key);
+  }
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -68,10 +90,14 @@ var RaycasterPage = (function() {
     }
     // With a modifier a key is the browser's (Alt+Left goes back, for one).
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    if (kArrows.includes(e.key)) {
-      held.add(e.key);
-      e.preventDefault();
-      return;
+    const source = heldKey(e);
+    if (source) {
+      held.add(source);
+      // The letters have no action of the browser's to keep it from.
+      if (kArrows.includes(source)) {
+        e.preventDefault();
+        return;
+      }
     }
     if (e.key === 'F11') {
       e.preventDefault();
@@ -79,11 +105,13 @@ var RaycasterPage = (function() {
       return;
     }
     if (e.key === ' ') e.preventDefault();
-    if (kNamedKeys.includes(e.key)) typed.push(e.key);
-    else if ([...e.key].length === 1) typeText(e.key);
+    if (kNamedKeys.includes(e.key) || [...e.key].length === 1) press(e.key);
   }
 
-  function onKeyUp(e) { held.delete(e.key); }
+  function onKeyUp(e) {
+    const source = heldKey(e);
+    if (source) held.delete(source);
+  }
 
   function showTouch(show) { element('touch').hidden = !show; }
 
@@ -98,8 +126,7 @@ var RaycasterPage = (function() {
         e.preventDefault();
         if (state === 'ended') return;
         if (arrow) held.add(key);
-        else if (kNamedKeys.includes(key)) typed.push(key);
-        else typeText(key);
+        else press(key);
       });
       for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, release);
       button.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -113,7 +140,7 @@ var RaycasterPage = (function() {
     file.arrayBuffer().then((bytes) => {
       if (state === 'ended') return;
       FS.writeFile(mapPath, new Uint8Array(bytes));
-      typed.push('Enter');
+      press('Enter');
       canvas.focus();
     }, (error) => {
       fail('ReadWholeFile: Cannot read the map file (' + error.message + '): ' + file.name);
@@ -210,12 +237,15 @@ var RaycasterPage = (function() {
       else codes[name] = code;
     },
     nextKey() {
+      const usable = state !== 'ended' && !element('error-box').open && !document.hidden;
+      RaycasterPads.poll(usable, (stands) => { if (stands === 'F11') toggleFullScreen(); else press(stands); });
       const key = typed.length ? typed.shift() : -1;
       return typeof key === 'string' ? codes[key] : key;
     },
     heldArrows() {
       let bits = 0;
-      for (const name of held) bits |= arrowBits[name] || 0;
+      for (const source of held) bits |= arrowBits[arrowOf(source)] || 0;
+      for (const arrow of kArrows) if (RaycasterPads.holds(arrow)) bits |= arrowBits[arrow] || 0;
       return bits;
     },
     // turn is the program's: each frame the browser draws runs one. A program
@@ -238,7 +268,10 @@ var RaycasterPage = (function() {
     },
     // Inside another page's frame, only a click takes the focus from that page.
     focusCanvas() { if (canvas && (window.top === window || document.hasFocus())) canvas.focus(); },
-    showErrorBox(message, title) {
+    // writtenLines: how many lines of standard error the program wrote the
+    // message in just before; the console has the box's one line instead.
+    showErrorBox(message, title, writtenLines = 0) {
+      errorLines.splice(Math.max(0, errorLines.length - writtenLines));
       console.error(message);
       element('error-title').textContent = title;
       element('error-message').textContent = message;
@@ -279,6 +312,11 @@ var RaycasterPage = (function() {
       started = true;
       expose();
     },
+    // A line of the program's standard error, to the console once the program's turn is over.
+    writeError(line) {
+      if (!errorLines.length) queueMicrotask(() => { for (const written of errorLines.splice(0)) console.warn(written); });
+      errorLines.push(line);
+    },
     fetchMap,
     mapPath,
   };
@@ -292,4 +330,4 @@ Module['preRun'] = [function() {
   RaycasterPage.fetchMap();
 }];
 Module['onRuntimeInitialized'] = function() { RaycasterPage.running(); };
-Module['printErr'] = function(text) { console.warn(text); };
+Module['printErr'] = RaycasterPage.writeError;

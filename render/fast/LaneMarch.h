@@ -27,12 +27,12 @@ struct Marcher : MarchSteps<kLanes> {
   LANES_INLINE static void MarchFrom(const RayStart& start, Group (&groups)[kGroups]) {
     int active = 0;
     for (Group& g : groups) {
-      Base::template Step<kReach>(g, &start);
+      Base::template Step<kReach>(g, start, true);
       GetOfAngle(g, g.active);
       active += Count(g.active);
     }
     for (int steps = 1; steps < MaxRaySteps && active > 0; ++steps)
-      for (Group& g : groups) active -= Base::template Step<kReach>(g, nullptr);
+      for (Group& g : groups) active -= Base::template Step<kReach>(g, start, false);
   }
 
   LANES_INLINE static void Finish(Group& g, const RayStart& start, RayBatch& batch, int first) {

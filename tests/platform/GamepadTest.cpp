@@ -154,10 +154,9 @@ TEST_F(GamepadTest, KeyAndPadHeldTogetherStepOnce) {
   PushKey(SDL_SCANCODE_UP, SDLK_UP, true);
   PushKey(SDL_SCANCODE_W, SDLK_w, true);
   ASSERT_TRUE(Holds({kArrowUp}));
-  ResetWorld();
-  PlayerAngle = 0;
-  KeyboardTick(window->KeysHeld());
-  EXPECT_EQ(PlayerX, MoveStep);
+  Pose player;
+  KeyboardTick(window->KeysHeld(), player);
+  EXPECT_EQ(player.x, MoveStep);
   PushKey(SDL_SCANCODE_UP, SDLK_UP, false);
   PushKey(SDL_SCANCODE_W, SDLK_w, false);
   EXPECT_TRUE(Holds({kArrowUp})) << "the pad still holds it";
@@ -173,13 +172,12 @@ TEST_F(GamepadTest, KeysAndPadsTogetherKeepTheTimersOrder) {
   PushKey(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
   PushKey(SDL_SCANCODE_S, SDLK_s, true);
   ASSERT_TRUE(Holds({kArrowLeft, kArrowRight, kArrowUp, kArrowDown}));
-  ResetWorld();
-  PlayerAngle = 1;
-  KeyboardTick(window->KeysHeld());
+  Pose player{.angle = 1};
+  KeyboardTick(window->KeysHeld(), player);
   const double turned = 1 - TurnStep();
-  EXPECT_EQ(PlayerAngle, turned) << "the key's left over the pad's right";
-  EXPECT_EQ(PlayerX, std::cos(turned) * MoveStep) << "the pad's up over the key's down";
-  EXPECT_EQ(PlayerY, std::sin(turned) * MoveStep);
+  EXPECT_EQ(player.angle, turned) << "the key's left over the pad's right";
+  EXPECT_EQ(player.x, std::cos(turned) * MoveStep) << "the pad's up over the key's down";
+  EXPECT_EQ(player.y, std::sin(turned) * MoveStep);
 }
 
 TEST_F(GamepadTest, FocusLossLetsGoAndFocusBackTakesThePadAsItIs) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
 #include "render/fast/FastKernels.h"
 #include "tests/render/FrameScenes.h"
@@ -49,35 +49,30 @@ std::string PrintScene(const testing::TestParamInfo<FrameScene>& info) { return 
 
 class FrameColumnsTest : public testing::TestWithParam<FrameScene> {
  protected:
-  void SetUp() override {
-    ResetWorld();
-    LoadRows(GetParam().rows);
-    PlayerX = GetParam().x;
-    PlayerY = GetParam().y;
-    PlayerAngle = GetParam().angle;
-  }
+  World world = LoadRows(GetParam().rows, {GetParam().x, GetParam().y, GetParam().angle});
 };
 
-// Checks every column of the frame last computed on a surface of that size.
-void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
+// Checks every column of the frame last computed from the world on a surface of that size.
+void ExpectOneRayColumns(const World& world, const FirstPersonFrame& frame, int width, int height) {
+  const Pose& eye = world.player;
   ASSERT_EQ(frame.rays.size(), static_cast<std::size_t>(width) + 1);
   for (std::size_t column = 0; column < frame.rays.size(); ++column) {
     const FirstPersonRay& ray = frame.rays[column];
     const std::string where = std::to_string(width) + "x" + std::to_string(height) + " column " +
                               std::to_string(column) + " angle " + std::to_string(ray.angle);
-    ASSERT_TRUE(Same(ray.angle, NormaliseAngle((PlayerAngle - FieldOfView / 2) + (FieldOfView / width) * column)))
+    ASSERT_TRUE(Same(ray.angle, NormaliseAngle((eye.angle - FieldOfView / 2) + (FieldOfView / width) * column)))
         << where;
     MarchResult want;
     try {
-      want = MarchRay(PlayerX, PlayerY, ray.angle);
+      want = MarchRay(world.grid, eye.x, eye.y, ray.angle);
     } catch (const RuntimeError&) {
       ASSERT_FALSE(ray.marched) << where;
       continue;
     }
     ASSERT_TRUE(ray.marched) << where;
     ASSERT_EQ(Difference(ray.march, want), "") << where;
-    const double distance = std::sqrt((PlayerX - want.endX) * (PlayerX - want.endX) +
-                                      (PlayerY - want.endY) * (PlayerY - want.endY));
+    const double distance =
+        std::sqrt((eye.x - want.endX) * (eye.x - want.endX) + (eye.y - want.endY) * (eye.y - want.endY));
     ASSERT_TRUE(Same(ray.distance, distance)) << where;
     if (!CellGrid::Inside(want.cellX, want.cellY)) {
       ASSERT_FALSE(ray.drawn) << where;
@@ -85,7 +80,7 @@ void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
     }
     WallSlice slice;
     try {
-      slice = ComputeWallSlice(distance, height, Map(want.cellX, want.cellY));
+      slice = ComputeWallSlice(distance, height, world.grid(want.cellX, want.cellY), world.grid.tileHeight);
     } catch (const RuntimeError&) {
       ASSERT_FALSE(ray.drawn) << where;
       continue;
@@ -102,26 +97,22 @@ void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
 TEST_P(FrameColumnsTest, EveryColumnIsWhatTheOneRayPathGives) {
   for (auto [width, height] : {std::pair{503, 380}, {37, 1000}, {7, 5}, {1, 1}, {12, 0}}) {
     FirstPersonFrame frame;
-    ComputeView3D(Sized(width, height), frame);
-    ExpectOneRayColumns(frame, width, height);
+    ComputeView3D(Sized(width, height), world.grid, world.player, frame);
+    ExpectOneRayColumns(world, frame, width, height);
   }
 }
 
 // A frame keeps its angles' tangents from one frame to the next; they must
 // serve only the view that they were worked out for.
 TEST_P(FrameColumnsTest, AFrameKeptThroughOtherViewsGivesTheSameColumns) {
-  const double x = PlayerX, angle = PlayerAngle;
+  const Pose& eye = world.player;
   FirstPersonFrame frame;
-  PlayerX += 300;
-  PlayerAngle = NormaliseAngle(angle + 0.5);
-  ComputeView3D(Sized(503, 380), frame);
-  PlayerX = x;
-  PlayerAngle = angle;
+  ComputeView3D(Sized(503, 380), world.grid, {eye.x + 300, eye.y, NormaliseAngle(eye.angle + 0.5)}, frame);
   for (const char* after : {"turned back", "the same view", "another width"}) {
-    if (after == std::string("another width")) ComputeView3D(Sized(37, 1000), frame);
-    ComputeView3D(Sized(503, 380), frame);
+    if (after == std::string("another width")) ComputeView3D(Sized(37, 1000), world.grid, eye, frame);
+    ComputeView3D(Sized(503, 380), world.grid, eye, frame);
     SCOPED_TRACE(after);
-    ExpectOneRayColumns(frame, 503, 380);
+    ExpectOneRayColumns(world, frame, 503, 380);
   }
 }
 
@@ -129,10 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FrameColumnsTest, testing::ValuesIn(FrameScenes
 
 class RayBatchTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ResetWorld();
-    LoadRows(Field());
-  }
+  World world = LoadRows(Field());
   // Marches the angles in batches at every level of lanes and checks each
   // lane against MarchRay; returns how many lanes the batches of the last
   // level marched themselves.
@@ -144,11 +132,11 @@ class RayBatchTest : public testing::Test {
         RayBatch batch;
         batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch, angles.size() - first));
         for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = angles[first + lane];
-        level->march(StartRays(x, y), batch);
+        level->march(StartRays(world.grid, x, y), batch);
         for (int lane = 0; lane < batch.count; ++lane) {
           if (!batch.marched[lane]) continue;
           ++marched;
-          EXPECT_EQ(Difference(batch.Result(lane), MarchRay(x, y, angles[first + lane])), "")
+          EXPECT_EQ(Difference(batch.Result(lane), MarchRay(world.grid, x, y, angles[first + lane])), "")
               << level->name << " from " << x << "," << y << " at " << angles[first + lane];
         }
       }
@@ -169,13 +157,12 @@ TEST_F(RayBatchTest, LanesMatchMarchRayAtEveryKindOfAngle) {
 }
 
 TEST_F(RayBatchTest, LeavesEveryLaneWhenTheCellSizeIsNotTheLoadedOne) {
-  TileWidth = 100;
+  world.grid.tileWidth = 100;
   EXPECT_EQ(Check(5227.5, 5227.5, {0.5, 1.5, 2.5}), 0);
 }
 
 TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
-  ResetWorld();
-  TileHeight = 255;
+  constexpr std::int16_t kTileHeight = 255;
   const double distances[] = {0.0, -0.0, 1e-300, 3.8e-5, 4e-5, 100, 255, 255.0001, 764.9, 765, 1020, 1e6, 1e300,
                               std::numeric_limits<double>::infinity(), -765};
   for (const LaneLevel* level : SupportedLaneLevels()) {
@@ -187,7 +174,7 @@ TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
           batch.distance[lane] = distances[first + lane];
           batch.cellCode[lane] = static_cast<std::uint8_t>((first + lane) * 3 % 17);
         }
-        level->slice(height, batch);
+        level->slice(height, kTileHeight, batch);
         for (int lane = 0; lane < batch.count; ++lane) {
           const double distance = distances[first + lane];
           const std::string where = std::string(level->name) + " height " + std::to_string(height) + " distance " +
@@ -195,10 +182,10 @@ TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
           if (!batch.sliced[lane]) {
             // Left only where the one-column path raises, or for a negative distance.
             if (distance < 0) continue;
-            EXPECT_THROW(ComputeWallSlice(distance, height, batch.cellCode[lane]), RuntimeError) << where;
+            EXPECT_THROW(ComputeWallSlice(distance, height, batch.cellCode[lane], kTileHeight), RuntimeError) << where;
             continue;
           }
-          const WallSlice want = ComputeWallSlice(distance, height, batch.cellCode[lane]);
+          const WallSlice want = ComputeWallSlice(distance, height, batch.cellCode[lane], kTileHeight);
           const WallSlice got = batch.Slice(lane);
           EXPECT_EQ(got.height, want.height) << where;
           EXPECT_EQ(got.colour, want.colour) << where;

@@ -45,7 +45,7 @@ class Scene {
   Scene(Room room, int width, int height);
   // The surface the program's frames are drawn into, of the scene's size.
   Surface& surface() { return window_.FrameSurface(form_.board.width, form_.board.height); }
-  const TextDrawer& text() const { return window_.Text(); }
+  World& world() { return form_.world; }
 
  private:
   RoomMap map_;

@@ -76,7 +76,8 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
     } else if (c.kernels) {
       while (window.PollEvent(event)) {
       }
-      DrawView3D(window.FrameSurface(form.board.width, form.board.height), frame, *c.kernels);
+      DrawView3D(window.FrameSurface(form.board.width, form.board.height), form.world.grid, form.world.player, frame,
+                 *c.kernels);
       window.Present({});
     } else {
       form.RunTurn();
