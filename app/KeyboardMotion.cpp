@@ -1,8 +1,7 @@
 #include "app/KeyboardMotion.h"
 
-#include <cmath>
-
 #include "render/ModRender.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 double TurnStep() { return kPi / 56; }
@@ -12,10 +11,10 @@ void KeyboardTick(const Window& keys) {
   else if (keys.IsKeyDown(VK_RIGHT)) PlayerAngle = NormaliseAngle(PlayerAngle + TurnStep());
 
   if (keys.IsKeyDown(VK_UP)) {
-    PlayerX = PlayerX + std::cos(PlayerAngle) * MoveStep;
-    PlayerY = PlayerY + std::sin(PlayerAngle) * MoveStep;
+    PlayerX = PlayerX + Cosine(PlayerAngle) * MoveStep;
+    PlayerY = PlayerY + Sine(PlayerAngle) * MoveStep;
   } else if (keys.IsKeyDown(VK_DOWN)) {
-    PlayerX = PlayerX - std::cos(PlayerAngle) * MoveStep;
-    PlayerY = PlayerY - std::sin(PlayerAngle) * MoveStep;
+    PlayerX = PlayerX - Cosine(PlayerAngle) * MoveStep;
+    PlayerY = PlayerY - Sine(PlayerAngle) * MoveStep;
   }
 }

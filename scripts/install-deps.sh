@@ -14,7 +14,7 @@ run_packages=(
 
 # What the tests, the benchmark, the package checks and the page add to them.
 test_packages=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libmpfr-dev
   xvfb xauth x11-utils xdotool imagemagick libxtst-dev
   weston libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-dev

@@ -98,7 +98,7 @@ LANES_INLINE void MarchRayBatch(const RayStart& start, RayBatch& batch) {
   // tangent; worked out before any vector is live, as a call would spill them.
   for (int lane = 0; lane < kRayBatch; ++lane) {
     if (batch.haveOfComplement[lane] && lane < batch.count) continue;
-    batch.ofComplement[lane] = lane < batch.count ? std::tan(kHalfPi - batch.angle[lane]) : 0.0;
+    batch.ofComplement[lane] = lane < batch.count ? TangentInline<Types<kLanes>::kFused>(kHalfPi - batch.angle[lane]) : 0.0;
     batch.haveOfComplement[lane] = lane < batch.count;
   }
   Marcher<kLanes>::March(start, batch);

@@ -8,6 +8,7 @@
 #include "render/ModRender.h"
 #include "render/fast/Lanes.h"
 #include "render/fast/RayBatch.h"
+#include "world/QuickTrigonometry.h"
 #include "world/World.h"
 
 namespace lanes {
@@ -156,7 +157,7 @@ struct MarchSteps {
     const Mask needed = wanted & ~g.haveOfAngle;
     if (!Any(needed)) return;
     for (int lane = 0; lane < kLanes; ++lane)
-      if (needed[lane]) g.ofAngle[lane] = std::tan(g.angle[lane]);
+      if (needed[lane]) g.ofAngle[lane] = TangentInline<Types<kLanes>::kFused>(g.angle[lane]);
     g.haveOfAngle |= needed;
   }
 

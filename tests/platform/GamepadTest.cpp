@@ -14,6 +14,7 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/sdl/SdlWindow.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
@@ -183,8 +184,8 @@ TEST_F(GamepadTest, KeysAndPadsTogetherKeepTheTimersOrder) {
   KeyboardTick(*window);
   const double turned = 1 - TurnStep();
   EXPECT_EQ(PlayerAngle, turned) << "the key's left over the pad's right";
-  EXPECT_EQ(PlayerX, std::cos(turned) * MoveStep) << "the pad's up over the key's down";
-  EXPECT_EQ(PlayerY, std::sin(turned) * MoveStep);
+  EXPECT_EQ(PlayerX, Cosine(turned) * MoveStep) << "the pad's up over the key's down";
+  EXPECT_EQ(PlayerY, Sine(turned) * MoveStep);
 }
 
 TEST_F(GamepadTest, FocusLossLetsGoAndFocusBackTakesThePadAsItIs) {
