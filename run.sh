@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the program needs, builds the program and its window icon, and
-# opens the window. ./test.sh installs and builds everything else.
+# opens the window; arguments go to the program (./run.sh MAP, ./run.sh --help).
+# ./test.sh installs and builds everything else.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh run
@@ -10,4 +11,4 @@ scripts/install-deps.sh run
 # a build/ configured before keeps its settings.
 [ -f build/CMakeCache.txt ] || cmake -G Ninja -S . -B build -DRAYCASTER_TESTS=OFF
 cmake --build build -j "$(nproc)" --target raycaster icons
-exec build/raycaster
+exec build/raycaster "$@"

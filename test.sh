@@ -35,10 +35,15 @@ export SDL_VIDEODRIVER=x11
 # an X display of its own (so its keys never meet the X11 tests' focus), at
 # scale 2, so that frames must fill the output's device pixels. Its pointer is
 # a blank cursor theme, so that no pointer is drawn into the pictures the tests
-# compare.
+# compare. Its idle time is off; a second one, whose output goes to sleep after
+# three idle seconds, is for the tests of a window the compositor stops showing.
 weston_runtime=$(mktemp -d)  # private, 0700, as Wayland wants
 trap 'kill "${xvfb_pids[@]}" 2>/dev/null; rm -rf "$weston_runtime"' EXIT
+# Starts a weston on the socket named first, idle for the seconds second (0:
+# never), and exports the variables named third and fourth as its socket and
+# the X display of its output window.
 start_weston() {
+  local socket=$1 idle=$2 socket_variable=$3 x11_variable=$4
   local cursors=$weston_runtime/icons/blank/cursors
   mkdir -p "$cursors"
   # An Xcursor file of one transparent 1x1 image: header, table of contents, image.
@@ -49,21 +54,22 @@ start_weston() {
   local name
   for name in bottom_left_corner bottom_right_corner bottom_side grabbing left_side right_side top_left_corner \
     top_right_corner top_side xterm hand1 watch dnd-move dnd-copy dnd-none; do
-    ln -s left_ptr "$cursors/$name"
+    ln -sf left_ptr "$cursors/$name"
   done
-  printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\ncursor-theme=blank\n' \
-    >"$weston_runtime/weston.ini"
-  start_xvfb RAYCASTER_WAYLAND_X11_DISPLAY
-  XDG_RUNTIME_DIR=$weston_runtime XCURSOR_PATH=$weston_runtime/icons DISPLAY=$RAYCASTER_WAYLAND_X11_DISPLAY \
-    weston --backend=x11-backend.so --use-pixman --socket=raycaster-test --width=800 --height=500 --scale=2 \
-    --idle-time=0 --debug --config="$weston_runtime/weston.ini" >"$weston_runtime/weston.log" 2>&1 &
+  printf '[core]\nidle-time=%s\n[shell]\npanel-position=none\nlocking=false\ncursor-theme=blank\n' "$idle" \
+    >"$weston_runtime/$socket.ini"
+  start_xvfb "$x11_variable"
+  XDG_RUNTIME_DIR=$weston_runtime XCURSOR_PATH=$weston_runtime/icons DISPLAY=${!x11_variable} \
+    weston --backend=x11-backend.so --use-pixman --socket="$socket" --width=800 --height=500 --scale=2 \
+    --idle-time="$idle" --debug --config="$weston_runtime/$socket.ini" >"$weston_runtime/$socket.log" 2>&1 &
   xvfb_pids+=($!)
-  for _ in $(seq 50); do [ -S "$weston_runtime/raycaster-test" ] && break; sleep 0.1; done
-  [ -S "$weston_runtime/raycaster-test" ] || { echo "test.sh: weston did not start"; cat "$weston_runtime/weston.log"; exit 1; }
+  for _ in $(seq 50); do [ -S "$weston_runtime/$socket" ] && break; sleep 0.1; done
+  [ -S "$weston_runtime/$socket" ] || { echo "test.sh: weston did not start"; cat "$weston_runtime/$socket.log"; exit 1; }
   export XDG_RUNTIME_DIR=$weston_runtime XCURSOR_PATH=$weston_runtime/icons XCURSOR_THEME=blank
-  export RAYCASTER_WAYLAND_DISPLAY=raycaster-test
+  export "$socket_variable=$socket"
 }
-start_weston
+start_weston raycaster-test 0 RAYCASTER_WAYLAND_DISPLAY RAYCASTER_WAYLAND_X11_DISPLAY
+start_weston raycaster-sleeping 3 RAYCASTER_SLEEPING_WAYLAND_DISPLAY RAYCASTER_SLEEPING_WAYLAND_X11_DISPLAY
 
 passed=0
 failed=0
@@ -115,9 +121,10 @@ else
 fi
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# without the soak and the benchmarks. SDL draws through its own software path
-# here: the GL driver it would load leaks at exit from code that is unloaded by
-# then, which no suppression can name. lsan.supp names the other libraries.
+# without the soak, the benchmarks and the release check. SDL draws through its
+# own software path here: the GL driver it would load leaks at exit from code
+# that is unloaded by then, which no suppression can name. lsan.supp names the
+# other libraries.
 sanitizer_env=(
   ASAN_OPTIONS=check_initialization_order=1:detect_stack_use_after_return=1
   LSAN_OPTIONS=suppressions=$PWD/tests/robustness/lsan.supp:print_suppressions=0
@@ -129,7 +136,7 @@ if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDe
   # The Wayland rows once, in the first stage: through SDL's renderer there the
   # graphics driver leaks at exit as described above.
   stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY "${sanitizer_env[@]}" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release'
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))

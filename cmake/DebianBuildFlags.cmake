@@ -1,5 +1,7 @@
 # Debian's hardening for the Release build, as dpkg-buildflags gives it where it
-# exists (fortify, stack protector, relro, bind now), on the target given. Its
+# exists (fortify, stack protector, relro, bind now), on the target given. For
+# Windows the linker's ELF options give way to the PE image's own: address
+# space randomisation at a high base, and no execution from data pages. Its
 # optimisation and debug flags are left out, the project has its own, and so is
 # any flag that would let the compiler change the arithmetic.
 option(RAYCASTER_DPKG_BUILDFLAGS "Build Release with the hardening flags of dpkg-buildflags" ON)
@@ -32,6 +34,13 @@ function(raycaster_dpkg_buildflags target)
     endif()
     set(${kind} ${flags})
   endforeach()
+  if(WIN32)
+    list(FILTER LDFLAGS EXCLUDE REGEX "^-Wl,-z,")
+    # MinGW links its stack protector's library only when told at link time.
+    set(protector ${CXXFLAGS})
+    list(FILTER protector INCLUDE REGEX "^-fstack-protector")
+    list(APPEND LDFLAGS ${protector} -Wl,--dynamicbase,--nxcompat,--high-entropy-va)
+  endif()
   list(JOIN CPPFLAGS " " cppflags)
   list(JOIN CXXFLAGS " " cxxflags)
   list(JOIN LDFLAGS " " ldflags)

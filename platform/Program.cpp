@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -25,24 +24,22 @@ void InstallProgramBackend(ProgramBackend* backend) { installed = backend ? back
 void ShowErrorBox(const std::string& message, const std::string& title) { installed->ShowErrorBox(message, title); }
 
 std::string MessageForBox(const std::string& message) {
+  // In UTF-8 these bytes are never part of a longer sequence. Their pictures
+  // are U+2400 to U+241F and U+2421, all three bytes E2 90 xx.
   std::string shown;
-  for (char c : message) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+  for (char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      const unsigned picture = byte == 0x7F ? 0x2421 : 0x2400 + byte;
+      shown += {'\xE2', '\x90', static_cast<char>(0x80 | (picture & 0x3F))};
+    } else {
+      shown += c;
+    }
+  }
   return shown;
 }
 
 void EndProgram(int status) {
   installed->EndProgram(status);
   std::abort();  // a backend's end never returns
-}
-
-std::string ProgramDirectory() {
-  // Never the working directory: the map must come from beside the program.
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    std::fprintf(stderr, "raycaster: cannot find the program's own directory: %s\n", error.message().c_str());
-    std::fflush(stderr);
-    std::exit(1);
-  }
-  return exe.parent_path().string();
 }

@@ -16,7 +16,8 @@ void InstallProgramBackend(ProgramBackend* backend);
 
 // Modal box with an error icon and one OK button; returns when it is dismissed.
 void ShowErrorBox(const std::string& message, const std::string& title);
-// The message as a box that takes C strings can show it: a NUL as the NUL symbol.
+// The message as a box shows it on one line, whole: each control character,
+// NUL to US and DEL, as its Unicode control picture (a line feed as U+240A).
 std::string MessageForBox(const std::string& message);
 // Closes the window and ends the process with the given exit status.
 [[noreturn]] void EndProgram(int status);

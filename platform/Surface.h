@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-// 0x00BBGGRR: red in the low byte.
+// 0x00RRGGBB: blue in the low byte, the order the displays read (X11's 24-bit
+// visuals, Wayland's XRGB8888, 32-bit DIBs), so a frame needs no conversion.
 using Colour = std::uint32_t;
 
 struct Surface {
@@ -27,7 +28,7 @@ struct Surface {
 inline constexpr Colour kBackground = 0;
 
 inline Colour MakeColour(int red, int green, int blue) {
-  return static_cast<Colour>(red) + 256u * static_cast<Colour>(green) + 65536u * static_cast<Colour>(blue);
+  return 65536u * static_cast<Colour>(red) + 256u * static_cast<Colour>(green) + static_cast<Colour>(blue);
 }
 // over laid on under with alpha from 0 (none of over) to 255 (all of it).
 Colour BlendColour(Colour under, Colour over, unsigned alpha);

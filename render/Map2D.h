@@ -9,8 +9,8 @@
 #include "render/RayMarch.h"
 
 inline constexpr int kMapCells = 17;
-inline constexpr Colour kPlayerColour = 255;
-inline constexpr Colour kPlayerCellColour = 0xFF0000;
+inline constexpr Colour kPlayerColour = 0xFF0000;      // red
+inline constexpr Colour kPlayerCellColour = 0x0000FF;  // blue
 
 struct MapEdgeRay {
   double angle = 0;

@@ -10,10 +10,10 @@
 
 inline constexpr int MaxRaySteps = 16;
 
-inline constexpr Colour kTopEdgeColour = 65280;       // green
-inline constexpr Colour kBottomEdgeColour = 255;      // red
-inline constexpr Colour kRightEdgeColour = 0xFF0000;  // blue
-inline constexpr Colour kLeftEdgeColour = 0xFFFF;     // yellow
+inline constexpr Colour kTopEdgeColour = 0x00FF00;     // green
+inline constexpr Colour kBottomEdgeColour = 0xFF0000;  // red
+inline constexpr Colour kRightEdgeColour = 0x0000FF;   // blue
+inline constexpr Colour kLeftEdgeColour = 0xFFFF00;    // yellow
 
 struct MarchResult {
   double endX = 0;

@@ -25,7 +25,7 @@ inline Colour ShadeColour(std::int32_t shade, std::uint8_t cellCode) {
   // MakeColour with s in the channels of the code and 0 in the others: s
   // times 1 in each of those channels (the same modulo 2^32 for any s), looked
   // up rather than switched on, as neighbouring columns' codes vary.
-  static constexpr Colour kChannels[8] = {0x010101, 0x000001, 0x000100, 0x010000, 0x010001, 0x000101, 0x010100, 0};
+  static constexpr Colour kChannels[8] = {0x010101, 0x010000, 0x000100, 0x000001, 0x010001, 0x010100, 0x000101, 0};
   return static_cast<Colour>(s) * (cellCode < 7 ? kChannels[cellCode] : kChannels[0]);
 }
 

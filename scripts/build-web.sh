@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=OFF
 [ "${1:-}" = --test ] && tests=ON
-scripts/install-deps.sh
+if [ $tests = ON ]; then scripts/install-deps.sh web-test; else scripts/install-deps.sh web; fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_WEB_TESTS=$tests
 jobs=$(nproc)
 cmake --build build-web -j "$(( jobs < 8 ? jobs : 8 ))"

@@ -192,7 +192,8 @@ check_package() {
   in_root dpkg-deb --info "/src/build/$deb"
   in_root dpkg-deb --contents "/src/build/$deb"
   depends=$(in_root dpkg-deb --field "/src/build/$deb" Depends)
-  for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 fonts-dejavu-core; do
+  for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 fonts-dejavu-core \
+    libdecor-0-plugin-1-cairo; do
     grep -q "\<$package\>" <<<"$depends" || { echo "the package does not depend on $package"; return 1; }
   done
   local build_root=$root status=0

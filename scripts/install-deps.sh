@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of one set, skipping the package lists when
 # they are all there already:
-#   scripts/install-deps.sh run   what building and running the program needs (./run.sh)
-#   scripts/install-deps.sh all   everything: the tests, the benchmark and the tools they use too (the default)
+#   scripts/install-deps.sh run       what building and running the program needs (./run.sh)
+#   scripts/install-deps.sh web       what building the web page needs (scripts/build-web.sh)
+#   scripts/install-deps.sh web-test  and the page's drawing tests (scripts/build-web.sh --test)
+#   scripts/install-deps.sh windows   the Windows cross build, and wine for its tests (scripts/build-windows.sh)
+#   scripts/install-deps.sh all       everything: the tests, the benchmark and the tools they use too (the default)
 set -euo pipefail
 
 # What the program and its window icon need to build and run.
@@ -10,9 +13,16 @@ run_packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libx11-dev libxext-dev libwayland-dev
+  libdecor-0-plugin-1-cairo
 )
 
-# What the tests, the benchmark, the package checks and the page add to them.
+# What the web page needs to build: Debian's emscripten, whose linking runs
+# node with acorn, under CMake and make.
+web_packages=(cmake make emscripten nodejs node-acorn)
+# The page's drawing tests build GoogleTest from its sources.
+web_test_packages=("${web_packages[@]}" libgtest-dev)
+
+# What the tests, the benchmark, the package checks and the page's browser tests add.
 test_packages=(
   libgtest-dev libbenchmark-dev libmpfr-dev
   xvfb xauth x11-utils xdotool imagemagick libxtst-dev
@@ -20,15 +30,24 @@ test_packages=(
   clang libclang-rt-dev
   desktop-file-utils groff-base file
   dpkg-dev lintian appstream
-  emscripten nodejs node-acorn
   chromium npm
+)
+
+# The Windows program, built with MinGW-w64 (GoogleTest from libgtest-dev's
+# sources), its zip and installer; wine runs its tests, never ./run.sh.
+windows_packages=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev
+  wine wine64 zip nsis
 )
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
-  all) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
+  web-test) wanted=("${web_test_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  all) wanted=("${run_packages[@]}" "${web_test_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [run|all]" >&2
+    echo "usage: scripts/install-deps.sh [run|web|web-test|windows|all]" >&2
     exit 2
     ;;
 esac

@@ -1,27 +1,72 @@
 #!/usr/bin/env bash
-# Makes the release's files in dist-out/: the Debian package from a fresh
-# Release build of its own in build-release/, the source tarball of the HEAD
-# commit, the web page when build-web/ holds one, and SHA256SUMS over them.
-# Arguments go to CMake's configure step, above all the package's maintainer:
-#   scripts/release.sh -DRAYCASTER_MAINTAINER="Name <address>"
-# JOBS sets the build's parallel jobs (all cores by default).
+# Makes the release's files in dist-out/ from the HEAD commit: the Debian
+# package from a fresh Release build of its own in build-release/, the source
+# tarball, the web page from a fresh build of its own in build-release-web/,
+# and SHA256SUMS over them. Every file's bytes depend on the commit alone:
+# its time is SOURCE_DATE_EPOCH, so two runs on one commit give the same files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+  cat <<'EOF'
+usage: scripts/release.sh [--no-page] [-DNAME=VALUE...]
+       scripts/release.sh -h | --help
+
+Makes dist-out/ from the HEAD commit, which must hold every change: the
+Debian package, the source tarball, the web page (built with emscripten;
+left out, and said so, when emscripten is not installed) and SHA256SUMS.
+Two runs on the same commit give the same bytes.
+
+  --no-page       leave the web page out
+  -DNAME=VALUE    a setting for the package's CMake configure step, such as
+                  -DRAYCASTER_MAINTAINER="Name <address>"
+                  -DRAYCASTER_HOMEPAGE=https://example.org/raycaster/
+  -h, --help      show this text
+
+JOBS sets the builds' parallel jobs (all cores by default).
+EOF
+}
 die() {
   echo "release.sh: $*" >&2
   exit 1
 }
 
+# Every argument is understood before anything is touched.
+page=yes
+cmake_settings=()
+for arg in "$@"; do
+  case $arg in
+    -h | --help) usage; exit 0 ;;
+    --no-page) page=no ;;
+    -D?*) cmake_settings+=("$arg") ;;
+    *)
+      echo "release.sh: unknown argument: $arg" >&2
+      usage >&2
+      exit 2
+      ;;
+  esac
+done
+
 version=$(sed -nE 's/^project\(raycaster VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || die "no version in CMakeLists.txt"
 # The tarball holds the HEAD commit, so anything not committed would be in the package alone.
 [ -z "$(git status --porcelain --untracked-files=no)" ] || die "the work tree has changes not committed"
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export SOURCE_DATE_EPOCH
+if [ $page = yes ] && ! command -v emcmake >/dev/null; then
+  echo "release.sh: no emcmake (package emscripten: scripts/install-deps.sh web), so the release has no web page"
+  page=no
+fi
+jobs=${JOBS:-$(nproc)}
 out=dist-out
-rm -rf build-release "$out"
+rm -rf build-release build-release-web "$out"
 mkdir -p "$out"
 
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_TESTS=OFF "$@"
-cmake --build build-release -j "${JOBS:-$(nproc)}"
+# The package ships the program and the snapshot tool, which also draws the icons;
+# the tests and the tools that are not installed stay out of the build.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_TESTS=OFF -DRAYCASTER_TOOLS=ON \
+  -DRAYCASTER_DEVELOPER_TOOLS=OFF "${cmake_settings[@]}"
+cmake --build build-release -j "$jobs"
 (cd build-release && cpack -G DEB)
 deb=$(cd build-release && ls raycaster_"$version"_*.deb)
 cp "build-release/$deb" "$out/"
@@ -30,11 +75,13 @@ tarball=raycaster-$version.tar.gz
 git archive --format=tar.gz --prefix="raycaster-$version/" -o "$out/$tarball" HEAD
 files=("$deb" "$tarball")
 
-if [ -f build-web/raycaster.html ]; then
-  cp build-web/raycaster.html "$out/"
+if [ $page = yes ]; then
+  emcmake cmake -S . -B build-release-web -DCMAKE_BUILD_TYPE=Release
+  cmake --build build-release-web -j "$jobs" --target raycaster-page
+  cp build-release-web/raycaster.html "$out/"
   files+=(raycaster.html)
 else
-  echo "release.sh: no build-web/raycaster.html, so the release has no web page"
+  echo "release.sh: the release has no web page"
 fi
 (cd "$out" && sha256sum "${files[@]}" >SHA256SUMS)
 

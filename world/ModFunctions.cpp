@@ -14,6 +14,18 @@
 #include "platform/Program.h"
 #include "world/World.h"
 
+// Windows' C library has none of the first two, and turns CR LF into LF unless
+// told the file is binary.
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 namespace {
 
 constexpr std::uint64_t kMaxLines = 257;
@@ -137,7 +149,7 @@ class FileDescriptor {
 // buffer of fixed size. A missing file reads as an empty one unless missingIsError.
 void ReadWholeFile(const std::string& path, bool missingIsError, MapLines& lines) {
   // Non-blocking, so that a pipe where the map should be cannot hang the load.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_BINARY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     if (!missingIsError && NoFileThere(error, path)) return;

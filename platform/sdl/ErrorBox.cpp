@@ -96,7 +96,7 @@ class BoxWindow {
     const SdlSurfaceHandle drawn(SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width,
                                                                     picture_.height, 32,
                                                                     picture_.width * static_cast<int>(sizeof(Colour)),
-                                                                    SDL_PIXELFORMAT_XBGR8888));
+                                                                    SDL_PIXELFORMAT_XRGB8888));
     if (!shown || !drawn || SDL_BlitSurface(drawn.get(), nullptr, shown, nullptr) != 0 ||
         SDL_UpdateWindowSurface(window_.get()) != 0) {
       why = SDL_GetError();

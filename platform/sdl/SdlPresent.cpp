@@ -28,11 +28,11 @@ void ClearBeyond(SDL_Surface* target, int width, int height) {
 // must be locked where SDL says so.
 void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height) {
   if (width == 0 || height == 0) return;
-  if (target->format->format == SDL_PIXELFORMAT_RGB888) {
-    CopyRowsSwappingRedAndBlue(surface, width, height, target->pixels, static_cast<std::size_t>(target->pitch));
+  if (target->format->format == SDL_PIXELFORMAT_XRGB8888) {
+    CopyRows(surface, width, height, target->pixels, static_cast<std::size_t>(target->pitch));
   } else {
-    // Layouts other than X11's, converted by SDL.
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XBGR8888, surface.pixels.data(),
+    // Layouts other than the surface's own, converted by SDL.
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, surface.pixels.data(),
                       surface.width * static_cast<int>(sizeof(Colour)), target->format->format, target->pixels,
                       target->pitch);
   }
@@ -72,7 +72,7 @@ void SdlWindow::PresentThroughTexture() {
   if (surface.width != textureWidth_ || surface.height != textureHeight_) {
     texture_.reset();
     if (surface.width > 0 && surface.height > 0)
-      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                        surface.width, surface.height));
     textureWidth_ = texture_ ? surface.width : 0;
     textureHeight_ = texture_ ? surface.height : 0;

@@ -12,6 +12,7 @@
 #include "platform/sdl/FullScreen.h"
 #include "platform/sdl/WaylandBuffers.h"
 #include "platform/sdl/X11SharedImage.h"
+#include "platform/sdl/X11WindowGone.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
                                        innerWidth, innerHeight,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!self->window_) NoWindow(SDL_GetError());
+  WatchForX11WindowGone(self->window_.get());
   if (presenter == Presenter::StreamingTexture) {
     self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, 0));
     if (!self->renderer_) NoWindow(SDL_GetError());
@@ -163,7 +165,8 @@ void SdlWindow::PumpEvents() {
   // Nothing drawn now could be seen: sleep until the next event or tick, and
   // return once the window shows, so that the frame drawn next is the state then.
   while (Hidden()) {
-    WaitForEvents(window_.get(), keyTimer_.MillisecondsToTick(KeyTimer::Clock::now()));
+    const int milliseconds = keyTimer_.MillisecondsToTick(KeyTimer::Clock::now());
+    if (!sharedFrames_ || !sharedFrames_->Wait(milliseconds)) WaitForEvents(window_.get(), milliseconds);
     DeliverEventsAndTick();
   }
 }
@@ -173,16 +176,17 @@ void SdlWindow::DeliverEventsAndTick() {
   if (keyTimer_.TakeTick(KeyTimer::Clock::now())) events_->Timer();
 }
 
-// Minimised or unmapped as SDL sees it, or wholly covered as the X server
-// reports to the shared image's connection.
+// Minimised or unmapped as SDL sees it, wholly covered as the X server reports
+// to the shared image's connection, or on Wayland not yet shown by the compositor.
 bool SdlWindow::Hidden() {
   if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
-  return sharedFrames_ && sharedFrames_->Covered();
+  return sharedFrames_ && !sharedFrames_->ReadyForFrame();
 }
 
 void SdlWindow::DeliverEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    X11WindowGone(&event);
     TakeInput(event);
     switch (event.type) {
       case SDL_QUIT: {
@@ -209,6 +213,11 @@ void SdlWindow::DeliverEvents() {
       default:
         break;
     }
+  }
+  // A window destroyed from outside ends the program as closing it does.
+  if (X11WindowGone(nullptr)) {
+    bool cancel = false;
+    events_->Unload(cancel);
   }
 }
 
@@ -245,8 +254,12 @@ void SdlWindow::ShowErrorBox(const std::string& message, const std::string& titl
 }
 
 void SdlWindow::EndProgram(int status) {
-  Close();
-  SDL_Quit();
+  // A window destroyed from outside takes no more requests, not even its own
+  // closing, whose errors SDL's end would no longer leave to us.
+  if (!X11WindowGone()) {
+    Close();
+    SDL_Quit();
+  }
   std::fflush(nullptr);
   std::exit(status);
 }

@@ -11,8 +11,13 @@ class SharedFrames {
   // Shows the surface at the window's top-left corner, black beyond it. False
   // when nothing of the size could be had; the caller then shows it otherwise.
   virtual bool Put(const Surface& surface, int windowWidth, int windowHeight) = 0;
-  // Whether other windows cover all of the window, as far as the server says.
-  virtual bool Covered() { return false; }
+  // Whether a frame drawn now could be shown: false while other windows cover
+  // all of the window as far as the server says, or while the display has not
+  // yet shown the last frame or holds every buffer.
+  virtual bool ReadyForFrame() { return true; }
+  // Sleeps until the display or the program's events may have something, or
+  // the time has passed. False where it leaves the waiting to SDL.
+  virtual bool Wait(int) { return false; }
   // The least a present costs on this server, put and waited for with nothing
   // drawn or copied; false where that cannot be measured apart.
   virtual bool PutAsItStands(int, int) { return false; }

@@ -2,7 +2,9 @@
 // Frames put into a Wayland window as shared-memory buffers of our own, two of
 // them taking turns: a frame is copied into whichever the compositor has
 // released, so nothing is rasterised by a renderer on other cores (SDL's own
-// window surface has no plain form on Wayland and draws through one).
+// window surface has no plain form on Wayland and draws through one). Each
+// frame asks for the compositor's callback when it shows it, and the next is
+// drawn only then: a window the compositor does not show draws nothing.
 #include <memory>
 
 #include "platform/Surface.h"
@@ -20,12 +22,19 @@ class WaylandBuffers : public SharedFrames {
 
   // In a buffer of the window's size in pixels (a Wayland window is as large as
   // its buffer). False when no buffer could be had.
+  // While the compositor holds both buffers the frame is left out.
   bool Put(const Surface& surface, int windowWidth, int windowHeight) override;
+  // Not until the compositor has shown the last frame and released a buffer.
+  bool ReadyForFrame() override;
+  // Watches the display connection for this queue's events as well as SDL's.
+  bool Wait(int milliseconds) override;
 
   struct Connection;
+  struct Buffer;
 
  private:
   explicit WaylandBuffers(std::unique_ptr<Connection> connection);
+  void Commit(Buffer& b);
 
   std::unique_ptr<Connection> c_;
 };

@@ -5,12 +5,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 
 #include "platform/sdl/WindowPixels.h"
+#include "platform/sdl/X11WindowGone.h"
 
 struct X11SharedImage::Connection {
   ~Connection() {
@@ -137,7 +139,7 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
     // The server may still be reading the frame before the last out of this image.
     WaitForPut(next_);
     XImage* image = x_->images[next_].ximage;
-    CopyRowsSwappingRedAndBlue(surface, width, height, image->data, static_cast<std::size_t>(image->bytes_per_line));
+    CopyRows(surface, width, height, image->data, static_cast<std::size_t>(image->bytes_per_line));
     Put(next_, width, height);
     next_ = 1 - next_;
   }
@@ -156,11 +158,11 @@ bool X11SharedImage::PutAsItStands(int width, int height) {
   return true;
 }
 
-bool X11SharedImage::Covered() {
+bool X11SharedImage::ReadyForFrame() {
   XEvent event;
   while (XCheckTypedWindowEvent(x_->display, x_->window, VisibilityNotify, &event))
     covered_ = event.xvisibility.state == VisibilityFullyObscured;
-  return covered_;
+  return !covered_;
 }
 
 // Keeps the images while the size stays; a size that failed once is not tried
@@ -189,7 +191,13 @@ void X11SharedImage::WaitForPut(int image) {
   if (!put.putPending) return;
   Completion wanted{x_->completionType, put.segment.shmseg};
   XEvent event;
-  XIfEvent(x_->display, &event, IsCompletion, reinterpret_cast<XPointer>(&wanted));
+  // A put on a window destroyed meanwhile ends in an error, never a completion.
+  while (!XCheckIfEvent(x_->display, &event, IsCompletion, reinterpret_cast<XPointer>(&wanted)) &&
+         !X11WindowGone()) {
+    pollfd connection{XConnectionNumber(x_->display), POLLIN, 0};
+    poll(&connection, 1, -1);
+    XEventsQueued(x_->display, QueuedAfterReading);
+  }
   put.putPending = false;
 }
 

@@ -21,8 +21,8 @@ class X11SharedImage : public SharedFrames {
 
   // False when no image of the size could be made.
   bool Put(const Surface& surface, int windowWidth, int windowHeight) override;
-  // As the server last said.
-  bool Covered() override;
+  // Not while the window is wholly covered, as the server last said.
+  bool ReadyForFrame() override;
   // One image of the size put as it stands, nothing copied into it, and waited
   // for. False where no image of the size can be made.
   bool PutAsItStands(int width, int height) override;

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 // The page's side of each call lives in page.js, as RaycasterPage.
@@ -47,7 +48,15 @@ EM_JS(void, WebWaitForFrame, (), {
 namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(20);
-constexpr Colour kOpaque = 0xFF000000u;
+
+// The canvas takes bytes red, green, blue, alpha: 0xAABBGGRR read as a word.
+// Shifts and masks that the compiler turns into 128-bit vector code.
+void ToCanvasOrder(Colour* pixels, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Colour p = pixels[i];
+    pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+  }
+}
 
 }  // namespace
 
@@ -79,11 +88,10 @@ void WebWindow::PumpEvents() {
   }
 }
 
-// Colour is red in the low byte, as the canvas's bytes are: only the alpha
-// byte must be made opaque, in place, since every frame is drawn anew.
+// Converted in place, since every frame is drawn anew.
 void WebWindow::Present() {
   if (!drawn_ || surface_->width <= 0 || surface_->height <= 0) return;
-  for (Colour& pixel : surface_->pixels) pixel |= kOpaque;
+  ToCanvasOrder(surface_->pixels.data(), surface_->pixels.size());
   WebPutFrame(surface_->pixels.data(), surface_->width, surface_->height);
 }
 

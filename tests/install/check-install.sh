@@ -3,7 +3,8 @@
 # distribution expect of it: Debian's places for a game, the programs finding
 # their data from their own folder, the menu entry and the AppStream metadata
 # (both validated), the icons, the manual pages, the copyright and changelog;
-# then makes the Debian package into a scratch folder and has lintian check it.
+# then makes the Debian package into a scratch folder and checks what it alone
+# holds, and has lintian check it.
 # Usage: check-install.sh BUILD_DIR VERSION DESKTOP_FILE_VALIDATE APPSTREAMCLI CPACK START_POSE_PROBE
 set -euo pipefail
 build=$1 version=$2 validate=$3 appstreamcli=$4 cpack=$5 probe=$6
@@ -22,7 +23,7 @@ for file in games/raycaster games/raycaster-snapshot $data/map1.txt $data/raycas
   share/doc/raycaster/copyright share/doc/raycaster/changelog.gz; do
   [ -f "$usr/$file" ] || fail "$file is not installed"
 done
-for folder in bin lib; do
+for folder in bin lib share/lintian; do
   [ ! -e "$usr/$folder" ] || fail "something is installed in $folder: $(cd "$usr" && find "$folder" | head -n3)"
 done
 
@@ -39,6 +40,9 @@ rm "$usr/games/start-pose-probe"
 grep -qx 'Exec=raycaster %f' "$usr/share/applications/$id.desktop" || fail "the entry does not start raycaster"
 "$appstreamcli" validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream metadata is not valid"
+# The build has no homepage, so nothing may name a web address of the project's.
+! grep -E '<url|<image|^Source:' "$usr/share/metainfo/$id.metainfo.xml" "$usr/share/doc/raycaster/copyright" ||
+  fail "the metadata name addresses though the build has no homepage"
 
 # The icons are PNG files of their folder's size (width and height from the IHDR chunk).
 for size in 48 64 128 256; do
@@ -65,6 +69,11 @@ for tool in lintian dpkg-deb; do
 done
 if "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$root/package" >"$root/cpack.log" 2>&1; then
   deb=$(ls "$root"/package/raycaster_*.deb)
+  dpkg-deb --contents "$deb" | grep -q ' \./usr/share/lintian/overrides/raycaster$' ||
+    fail "the package holds no lintian overrides"
+  # SDL loads libdecor's plugin for a Wayland window's title bar; nothing else names it.
+  dpkg-deb --field "$deb" Depends | grep -q '\<libdecor-0-plugin-1-cairo\>' ||
+    fail "the package does not depend on libdecor's plugin"
   report=$(lintian --pedantic --display-info "$deb" 2>&1) || true
   [ -z "$report" ] || printf 'lintian --pedantic --display-info %s:\n%s\n' "$(basename "$deb")" "$report"
   ! grep -E '^[EW]: ' <<<"$report" |

@@ -146,8 +146,8 @@ TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {
 }
 
 TEST(Colours, PaletteAndMakeColour) {
-  EXPECT_EQ(MakeColour(255, 0, 0), 255u);
-  EXPECT_EQ(MakeColour(1, 2, 3), 0x030201u);
+  EXPECT_EQ(MakeColour(255, 0, 0), 0xFF0000u);
+  EXPECT_EQ(MakeColour(1, 2, 3), 0x010203u);
   EXPECT_EQ(Palette16(1), MakeColour(0, 0, 128));
   EXPECT_EQ(Palette16(7), MakeColour(192, 192, 192));
   EXPECT_EQ(Palette16(12), MakeColour(255, 0, 0));

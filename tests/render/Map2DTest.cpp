@@ -56,14 +56,14 @@ TEST_P(MapRaysTest, EdgeRaysEndWhereTheirMarchesStop) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MapRaysTest,
     testing::Values(
-        OverlayCase{"TenByTenRoom", kRoom, 382.5, 382.5, 0xFFFF, 65280, 255.5, 275.93, 534.34, 255.10, "0 20"},
-        OverlayCase{"SingleOpenCell", {"111", "1 1", "111"}, 382.5, 382.5, 0xFFFF, 0xFF0000, 255.5, 275.93, 510.5,
+        OverlayCase{"TenByTenRoom", kRoom, 382.5, 382.5, 0xFFFF00, 0x00FF00, 255.5, 275.93, 534.34, 255.10, "0 20"},
+        OverlayCase{"SingleOpenCell", {"111", "1 1", "111"}, 382.5, 382.5, 0xFFFF00, 0x0000FF, 255.5, 275.93, 510.5,
                     275.1, "127 127"},
-        OverlayCase{"PlayerInAWall", {"111", "111", "111"}, 382.5, 382.5, 0xFFFF, 0xFF0000, 255.5, 275.93, 510.5,
+        OverlayCase{"PlayerInAWall", {"111", "111", "111"}, 382.5, 382.5, 0xFFFF00, 0x0000FF, 255.5, 275.93, 510.5,
                     275.1, "127 127"},
         // Off the grid to the left: no cell is read and each march ends after its first step;
         // the negative offset of -400 makes ray 0 step right to the "left" edge.
-        OverlayCase{"PlayerOutsideTheGrid", {" "}, -400, 127.5, 0xFFFF, 65280, -255, 249.17, -247.46, -0.5, "-145 128"}),
+        OverlayCase{"PlayerOutsideTheGrid", {" "}, -400, 127.5, 0xFFFF00, 0x00FF00, -255, 249.17, -247.46, -0.5, "-145 128"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapRays, ReadoutBelongsToTheSecondRay) {

@@ -79,6 +79,17 @@ TEST_F(SnapshotToolTest, WrongCommandLinesExitWithTwoAndUsage) {
   }
 }
 
+TEST_F(SnapshotToolTest, RefusedSizeSaysTheLimits) {
+  for (const char* size : {"100000x100000", "16385x1", "1x16385", "16384x4097", "10x"}) {
+    const ChildResult result = Run({map, "-", "--size", size});
+    EXPECT_EQ(result.exitStatus, 2) << size;
+    EXPECT_NE(result.err.find(std::string("bad value for --size: ") + size +
+                              " (WxH, at most 16384 on a side and 67108864 pixels in all)"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
 TEST_F(SnapshotToolTest, HelpAndVersionGoToStandardOutputAndExitWithZero) {
   const struct {
     std::vector<std::string> args;

@@ -42,6 +42,8 @@ void WriteMillionLineEnds(const ProgramFolder& folder) { folder.WriteMap(Rows(10
 void WriteLongBlankRow(const ProgramFolder& folder) { folder.WriteMap("header\r\n" + std::string(100000, ' ')); }
 void WriteNulByte(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header", std::string("11\0", 3)})); }
 void WriteHighByte(const ProgramFolder& folder) { folder.WriteMap(CrLf({"header \xff", "1X\xe9"})); }
+// A CR LF header over rows with LF line ends: row 0 runs on through them.
+void WriteLfRows(const ProgramFolder& folder) { folder.WriteMap("header\r\n" + std::string(27, '1') + "\n1X1\n111"); }
 void LockMap(const ProgramFolder& folder) {
   folder.WriteMap(kGoodMap);
   folder.LockMapForOthers();
@@ -61,6 +63,8 @@ const FatalCase kCases[] = {
      .message = "LoadMap_AssignSymbol: Symbol ' ' at 256,0 lies beyond the grid's last column, 255, in untitled"},
     {.name = "NulByte", .spoil = WriteNulByte, .message = "LoadMap_AssignSymbol: Unknown symbol '\0' at 2,0 in untitled"sv},
     {.name = "HighByte", .spoil = WriteHighByte, .message = "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled"},
+    // Standard error has the line feed itself; the box shows its picture.
+    {.name = "LineFeedInARow", .spoil = WriteLfRows, .message = "LoadMap_AssignSymbol: Unknown symbol '\n' at 27,0 in untitled"},
     {.name = "UnknownSymbol",
      .spoil = WriteUnknownSymbol,
      .message = kUnknownSymbolMessage},

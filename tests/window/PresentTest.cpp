@@ -41,7 +41,7 @@ Image Expected(WindowSize window, int width, int height) {
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
       const Colour c = x < width && y < height ? Pattern(x, y) : kBackground;
-      image.rgb.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+      image.rgb.push_back(c);
     }
   }
   return image;

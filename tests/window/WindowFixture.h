@@ -35,10 +35,14 @@ inline constexpr const char* kUnknownSymbolMessage = "LoadMap_AssignSymbol: Unkn
 // whose server has only its built-in fonts (Xvfb -fp built-ins, as test.sh
 // starts one), where it cannot be drawn and the program must show its own; or
 // a weston whose output is a window on an X display of its own, where the
-// program runs as a native Wayland client (test.sh starts one too).
-enum class Server { kUsual, kBuiltinFontsOnly, kWayland };
+// program runs as a native Wayland client (test.sh starts one too); or such a
+// weston whose output goes to sleep after a few idle seconds.
+enum class Server { kUsual, kBuiltinFontsOnly, kWayland, kSleepingWayland };
 inline void PrintTo(Server server, std::ostream* out) {
-  *out << (server == Server::kUsual ? "usual display" : server == Server::kWayland ? "Wayland" : "built-in fonts only");
+  *out << (server == Server::kUsual              ? "usual display"
+           : server == Server::kWayland          ? "Wayland"
+           : server == Server::kSleepingWayland  ? "Wayland with idle time"
+                                                 : "built-in fonts only");
 }
 // Test names: the Wayland rows end in OnWayland, which ctest gives a lock of their own.
 inline std::string ServerName(Server server) { return server == Server::kWayland ? "OnWayland" : "OnX11"; }
@@ -46,6 +50,8 @@ inline constexpr const char* kBuiltinFontsVariable = "RAYCASTER_BUILTIN_FONTS_DI
 // The weston's socket name, and the X display its output window is on.
 inline constexpr const char* kWaylandVariable = "RAYCASTER_WAYLAND_DISPLAY";
 inline constexpr const char* kWaylandX11Variable = "RAYCASTER_WAYLAND_X11_DISPLAY";
+inline constexpr const char* kSleepingWaylandVariable = "RAYCASTER_SLEEPING_WAYLAND_DISPLAY";
+inline constexpr const char* kSleepingWaylandX11Variable = "RAYCASTER_SLEEPING_WAYLAND_X11_DISPLAY";
 
 inline std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -57,6 +63,8 @@ inline std::unique_ptr<XDriver> DriverFor(Server server) {
     case Server::kUsual: return std::make_unique<XDriver>(Variable("DISPLAY"));
     case Server::kBuiltinFontsOnly: return std::make_unique<XDriver>(Variable(kBuiltinFontsVariable));
     case Server::kWayland: return std::make_unique<WestonDriver>(Variable(kWaylandX11Variable), Variable(kWaylandVariable));
+    case Server::kSleepingWayland:
+      return std::make_unique<WestonDriver>(Variable(kSleepingWaylandX11Variable), Variable(kSleepingWaylandVariable));
   }
   return nullptr;
 }
@@ -71,6 +79,9 @@ class WindowFixture : public ::testing::Test {
     if (x.DisplayName().empty() && server_ == Server::kWayland)
       GTEST_SKIP() << kWaylandVariable << " and " << kWaylandX11Variable
                    << " are not set: they name a weston socket and the X display its output window is on";
+    if (x.DisplayName().empty() && server_ == Server::kSleepingWayland)
+      GTEST_SKIP() << kSleepingWaylandVariable << " and " << kSleepingWaylandX11Variable
+                   << " are not set: they name a weston socket whose output sleeps when idle, and its X display";
     if (x.DisplayName().empty())
       GTEST_SKIP() << kBuiltinFontsVariable << " is not set: it names an X display started with -fp built-ins";
     ASSERT_TRUE(x.Connected()) << "cannot open the X display " << x.DisplayName();

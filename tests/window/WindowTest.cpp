@@ -88,6 +88,7 @@ TEST_P(WindowTest, F11FillsTheScreenAndF11AgainBringsBackTheWindowSize) {
 struct CloseCase {
   const char* name;
   bool mapView;
+  bool destroyed = false;  // by another client, as xdotool windowclose does, rather than asked to close
 };
 
 // Test names and failure messages show the case by its name.
@@ -96,18 +97,22 @@ void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 // Weston draws no close button for a window without decorations: X11 only.
 class CloseTest : public ShownWindow, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(CloseTest, CloseRequestEndsTheProgramWithStatusZeroWithinASecond) {
+TEST_P(CloseTest, EndsTheProgramWithStatusZeroWithinASecondAndNoMessage) {
   if (GetParam().mapView) {
     const Image map = MapFrame();
     program->Tap(Key::Space);
     ASSERT_EQ(program->WaitForPicture(map), map);
   }
-  program->Close();
+  if (GetParam().destroyed) x.CloseWindow(program->window());
+  else program->Close();
   EXPECT_EQ(program->process().WaitForExit(Millis(1000)), 0) << "stderr: " << program->Stderr();
+  EXPECT_EQ(program->Stderr(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherView, CloseTest,
-                         ::testing::Values(CloseCase{"FirstPerson", false}, CloseCase{"Map", true}),
+                         ::testing::Values(CloseCase{"FirstPerson", false}, CloseCase{"Map", true},
+                                           CloseCase{"DestroyedFromOutside", false, true},
+                                           CloseCase{"DestroyedFromOutsideInTheMap", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

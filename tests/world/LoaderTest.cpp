@@ -97,7 +97,7 @@ class RejectsTest : public LoaderTest, public testing::WithParamInterface<ErrorC
 
 TEST_P(RejectsTest, ShowsExactMessage) {
   const ErrorCase& c = GetParam();
-  const std::string path = dir.path() / "map1.txt";
+  const std::string path = (dir.path() / "map1.txt").string();
   std::string expected = c.message;
   if (const auto at = expected.find("PATH"); at != std::string::npos) expected.replace(at, 4, path);
   EXPECT_EQ(Load(c.text), expected);
@@ -252,10 +252,12 @@ TEST_F(LoaderTest, UnreadableFilesEndThroughFatalError) {
   const std::string folder = (dir.path() / "folder").string();
   std::filesystem::create_directory(folder);
   EXPECT_EQ(LoadPath(folder), "ReadWholeFile: Cannot read the map file (Is a directory): " + folder);
+#ifndef _WIN32  // Windows has no named pipes in its file system
   const std::string fifo = (dir.path() / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(LoadPath(fifo), "ReadWholeFile: Cannot read the map file (not a regular file): " + fifo)
       << "a pipe must neither hang the load nor be read";
+#endif
 }
 
 TEST_F(LoaderTest, MessagesAreValidUtf8WhateverThePath) {

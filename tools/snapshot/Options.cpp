@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Window.h"
 
@@ -104,7 +105,13 @@ std::optional<SnapshotOptions> ParseSnapshotOptions(const std::vector<std::strin
       } else {
         ok = ParseTicks(*text, options);
       }
-      if (!ok) return error = "bad value for " + arg + ": " + *text, std::nullopt;
+      if (!ok) {
+        error = "bad value for " + arg + ": " + *text;
+        if (arg == "--size")
+          error += " (WxH, at most " + std::to_string(kMaxSide) + " on a side and " + std::to_string(kMaxPixels) +
+                   " pixels in all)";
+        return std::nullopt;
+      }
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       return error = "unknown option " + arg, std::nullopt;
     } else {

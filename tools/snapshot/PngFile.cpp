@@ -34,9 +34,9 @@ bool WritePng(const Surface& surface, const std::string& path, std::string& erro
   for (int y = 0; y < surface.height; ++y) {
     for (int x = 0; x < surface.width; ++x) {
       const Colour c = surface.At(x, y);
-      row[3 * x] = c & 0xFF;
+      row[3 * x] = (c >> 16) & 0xFF;
       row[3 * x + 1] = (c >> 8) & 0xFF;
-      row[3 * x + 2] = (c >> 16) & 0xFF;
+      row[3 * x + 2] = c & 0xFF;
     }
     png_write_row(png, row.data());
   }

@@ -45,9 +45,13 @@ constexpr const char* kHelp =
     "reason on standard error), 2 for a wrong command line, 3 when the PNG could\n"
     "not be written.\n";
 
+// A trace gives colours as the number red + 256 green + 65536 blue, as it always
+// has, whatever order the surface keeps them in.
+unsigned TracedColour(Colour c) { return ((c >> 16) & 0xFFu) | (c & 0xFF00u) | ((c & 0xFFu) << 16); }
+
 void PrintMarch(const MarchResult& m) {
   std::printf(" %.17g %.17g %d %d %.17g %.17g %u %d", m.endX, m.endY, m.cellX, m.cellY, m.offsetX, m.offsetY,
-              m.caseColour, m.hit ? 1 : 0);
+              TracedColour(m.caseColour), m.hit ? 1 : 0);
 }
 
 void PrintGrid() {
@@ -69,7 +73,7 @@ void TraceFirstPerson(const FirstPersonFrame& frame) {
     }
     PrintMarch(ray.march);
     std::printf(" %.17g", ray.distance);
-    if (ray.drawn) std::printf(" %d %u\n", ray.slice.height, ray.slice.colour);
+    if (ray.drawn) std::printf(" %d %u\n", ray.slice.height, TracedColour(ray.slice.colour));
     else std::printf(" - -\n");
   }
 }

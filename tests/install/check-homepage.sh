@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Configures a scratch build with a homepage and checks that the AppStream
+# metadata (validated), the copyright file and the package name it and the
+# screenshots below it.
+# Usage: check-homepage.sh SOURCE_DIR APPSTREAMCLI
+set -euo pipefail
+source=$1 appstreamcli=$2
+build=$(mktemp -d)
+trap 'rm -rf "$build"' EXIT
+homepage=https://example.org/raycaster/
+cmake -S "$source" -B "$build" -DRAYCASTER_TESTS=OFF -DRAYCASTER_TOOLS=OFF -DRAYCASTER_HOMEPAGE=$homepage >/dev/null
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+metainfo=$build/dist/org.tolvar.raycaster.metainfo.xml
+"$appstreamcli" validate --no-net --pedantic "$metainfo" || fail "the AppStream metadata is not valid"
+grep -qx "  <url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the metadata name no homepage"
+for picture in first-person map hall; do
+  grep -q ">${homepage}docs/$picture.png</image>" "$metainfo" || fail "the metadata show no $picture.png"
+done
+grep -qx "Source: $homepage" "$build/dist/copyright" || fail "the copyright file names no Source"
+grep -qxF "set(CPACK_DEBIAN_PACKAGE_HOMEPAGE \"$homepage\")" "$build/CPackConfig.cmake" ||
+  fail "the package names no homepage"
+exit $failed
