@@ -13,9 +13,12 @@ enum class Function { Sine, Cosine, Tangent };
 // last resort of the functions above.
 double Exact(Function function, double x);
 
-struct Pair {
-  double hi, lo;
+// An unevaluated sum hi + lo, |lo| within half an ulp of hi.
+template <typename V>
+struct PairOf {
+  V hi, lo;
 };
+using Pair = PairOf<double>;
 
 // The quick path's estimate before its rounding test, with the relative error
 // bound that test assumes; valid when `usable` is set.

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "world/Numbers.h"
+
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // WebAssembly builds the two-lane level alone, without the AVX types and
@@ -219,16 +221,16 @@ LANES_INLINE Lanes ThroughFloat(const Lanes& v) {
 #endif
 }
 
+// RoundsIntoInt32 of each lane.
 template <typename Lanes>
 LANES_INLINE auto RoundsInto32Bits(const Lanes& v) {
-  return (v >= -2147483648.5) & (v < 2147483647.5);
+  return (v >= kInt32RoundsFrom) & (v < kInt32RoundsBelow);
 }
 
 // RoundToInt32 of each lane, as a double, for lanes within its range.
 template <typename Lanes>
 LANES_INLINE Lanes Round(const Lanes& v) {
-  constexpr double kShift = 6755399441055744.0;
-  return (v + kShift) - kShift;
+  return (v + kRoundingShift) - kRoundingShift;
 }
 
 // Round() but for the sign of a zero result (-0.4 gives -0 here), for
