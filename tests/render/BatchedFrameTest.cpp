@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -163,7 +164,7 @@ TEST_F(RayBatchTest, LanesMatchMarchRayAtEveryKindOfAngle) {
 // every lane must hold Tangent's bits. A lane with its tangent handed back
 // keeps it; a lane not in use holds 0.
 TEST_F(RayBatchTest, LanesHoldTangentsBitsAndKeepTheOnesHandedBack) {
-  const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   std::mt19937_64 random(26);
   std::vector<double> angles{0, kHalfPi, kPi, kThreeHalvesPi, kTwoPi, 1e-300, 0x1p-30, 2.9e-8};
   for (int i = 0; i < 30000; ++i) angles.push_back(std::uniform_real_distribution<double>(0, kTwoPi)(random));
