@@ -6,6 +6,7 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/Keys.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
@@ -42,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"RightWrapsAboveTwoPi", {kArrowRight}, 6.26, 0.032914561634522777, 1000, 1000},
         TickCase{"LeftWinsOverRight", {kArrowLeft, kArrowRight}, 1, 1 - kStep, 1000, 1000},
         TickCase{"TurnEndingOnTwoPiStays", {kArrowRight}, 6.28318530717958 - kStep, 6.28318530717958, 1000, 1000},
-        TickCase{"ForwardFromTheResetHeading", {kArrowUp}, kUp, kUp, 1000 + std::cos(kUp) * 20, 980},
-        TickCase{"BackwardFromTheResetHeading", {kArrowDown}, kUp, kUp, 1000 - std::cos(kUp) * 20, 1020},
+        TickCase{"ForwardFromTheResetHeading", {kArrowUp}, kUp, kUp, 1000 + Cosine(kUp) * 20, 980},
+        TickCase{"BackwardFromTheResetHeading", {kArrowDown}, kUp, kUp, 1000 - Cosine(kUp) * 20, 1020},
         TickCase{"UpWinsOverDown", {kArrowUp, kArrowDown}, 0, 0, 1020, 1000},
         TickCase{"TurnComesBeforeTheStep", {kArrowLeft, kArrowUp}, kStep, 0, 1020, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
