@@ -187,7 +187,11 @@ TEST_F(LoaderTest, MissingFileIsAnErrorOnlyWhenAskedFor) {
   const std::string plainFile = dir.Write("plain.txt", "h\r\n1X");
   const std::vector<std::pair<std::string, std::string>> cases = {
       {(dir.path() / "none.txt").string(), "No such file or directory"},
+#ifdef _WIN32
+      {plainFile + "/map1.txt", "No such file or directory"},  // Windows finds no path through a file
+#else
       {plainFile + "/map1.txt", "Not a directory"},
+#endif
   };
   for (const auto& [path, reason] : cases) {
     EXPECT_EQ(LoadPath(path), "") << path;
@@ -268,6 +272,9 @@ TEST_F(LoaderTest, PathsInAnyScriptLoadAndShowAsGiven) {
 }
 
 TEST_F(LoaderTest, MessagesAreValidUtf8WhateverThePath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names are UTF-16: no path holds bytes that are not UTF-8";
+#endif
   const std::string path = dir.Write("caf\xE9.txt", Rows(300, ""));
   EXPECT_EQ(LoadPath(path), "LoadMap: Invalid map, too many lines (max 257): " + (dir.path() / "caf\u00E9.txt").string());
 }
