@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 
 #include "app/FatalError.h"
@@ -192,6 +197,52 @@ TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {
   form.RunTurn();
   EXPECT_EQ(form.world.grid(0, 0), 0) << "a deleted map reloads as the all-wall grid";
   EXPECT_EQ(player.x, 127.5);
+}
+
+
+// The address space in use now, from the kernel's count of this process's pages.
+std::size_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A resize reshapes the surface once, from both sizes: between two extreme
+// shapes no surface of one old and one new size is ever asked for (16384 x
+// 16384 would be 1 GiB, 3840 x 2160 33 MB), which an address space of a few
+// megabytes more than the process has shows.
+TEST_F(FrmMainTest, ResizeBetweenExtremeShapesAllocatesNoLargerThanTheFinalSurface) {
+  if (!FAILED_ALLOCATIONS_THROW) GTEST_SKIP() << "built with AddressSanitizer";
+  const struct {
+    float fromWidth, fromHeight, toWidth, toHeight;
+  } cases[] = {{16384, 1, 1, 16384}, {1, 16384, 16384, 1}, {3840, 100, 100, 2160}, {100, 2160, 3840, 100}};
+  for (const auto& c : cases) {
+    form.ResetChar();
+    for (bool firstPerson : {true, false}) {
+      form.View3D = firstPerson;
+      window.QueueResize(c.fromWidth, c.fromHeight);
+      form.RunTurn();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const rlimit limit{AddressSpaceInUse() + (24u << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &limit);
+        window.QueueResize(c.toWidth, c.toHeight);
+        try {
+          form.RunTurn();
+        } catch (const ProgramEnded& ended) {
+          _exit(10 + ended.status);  // the out-of-memory box
+        }
+        _exit(window.surface.width == static_cast<int>(c.toWidth) ? 0 : 2);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight
+          << (firstPerson ? " first-person" : " map") << ": status " << status;
+    }
+  }
 }
 
 }  // namespace
