@@ -1,11 +1,15 @@
 #include "tests/window/ProgramFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
+// RAYCASTER_TEST_PROGRAM names another build of the program to run instead of
+// this build's, as test.sh does for SDL's portable path.
 ProgramFolder::ProgramFolder() : root_(fs::canonical(folder_.path())) {
-  fs::copy_file(RAYCASTER_PROGRAM, Program());
+  const char* other = std::getenv("RAYCASTER_TEST_PROGRAM");
+  fs::copy_file(other && *other ? other : RAYCASTER_PROGRAM, Program());
   fs::create_directory(root_ / "data");
 }
 
