@@ -69,7 +69,10 @@ for tool in lintian dpkg-deb; do
 done
 if "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$root/package" >"$root/cpack.log" 2>&1; then
   deb=$(ls "$root"/package/raycaster_*.deb)
-  dpkg-deb --contents "$deb" | grep -q ' \./usr/share/lintian/overrides/raycaster$' ||
+  # Listed whole first: grep -q ends at its first match, and under pipefail the
+  # lister it leaves writing to a closed pipe would fail the check.
+  contents=$(dpkg-deb --contents "$deb")
+  grep -q ' \./usr/share/lintian/overrides/raycaster$' <<<"$contents" ||
     fail "the package holds no lintian overrides"
   # SDL loads libdecor's plugin for a Wayland window's title bar; nothing else names it.
   dpkg-deb --field "$deb" Depends | grep -q '\<libdecor-0-plugin-1-cairo\>' ||
