@@ -1,8 +1,7 @@
 #include "app/KeyboardMotion.h"
 
-#include <cmath>
-
 #include "render/Angles.h"
+#include "world/Trigonometry.h"
 
 double TurnStep() { return kPi / 56; }
 
@@ -11,10 +10,10 @@ void KeyboardTick(const Window& keys, Pose& player) {
   else if (keys.IsKeyDown(VK_RIGHT)) player.angle = NormaliseAngle(player.angle + TurnStep());
 
   if (keys.IsKeyDown(VK_UP)) {
-    player.x = player.x + std::cos(player.angle) * MoveStep;
-    player.y = player.y + std::sin(player.angle) * MoveStep;
+    player.x = player.x + Cosine(player.angle) * MoveStep;
+    player.y = player.y + Sine(player.angle) * MoveStep;
   } else if (keys.IsKeyDown(VK_DOWN)) {
-    player.x = player.x - std::cos(player.angle) * MoveStep;
-    player.y = player.y - std::sin(player.angle) * MoveStep;
+    player.x = player.x - Cosine(player.angle) * MoveStep;
+    player.y = player.y - Sine(player.angle) * MoveStep;
   }
 }

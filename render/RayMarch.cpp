@@ -1,8 +1,8 @@
 #include "render/RayMarch.h"
 
-#include <cmath>
 
 #include "render/Angles.h"
+#include "world/Trigonometry.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ bool Blocks(const CellGrid& grid, std::int32_t cellX, std::int32_t cellY) {
 
 }  // namespace
 
-RayTangents TangentsOf(double angle) { return {std::tan(kHalfPi - angle), std::tan(angle)}; }
+RayTangents TangentsOf(double angle) { return {Tangent(kHalfPi - angle), Tangent(angle)}; }
 
 bool CastRayStep(const CellGrid& grid, double offsetX, double offsetY, double& stepX, double& stepY,
                  std::int32_t& cellX, std::int32_t& cellY, double angle, Colour& caseColour) {

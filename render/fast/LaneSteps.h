@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "render/Angles.h"
+#include "render/fast/LaneTangents.h"
 #include "render/fast/Lanes.h"
 #include "render/fast/Batches.h"
 #include "world/World.h"
@@ -158,8 +159,7 @@ struct MarchSteps {
   LANES_INLINE static void GetOfAngle(Group& g, const Mask& wanted) {
     const Mask needed = wanted & ~g.haveOfAngle;
     if (!Any(needed)) return;
-    for (int lane = 0; lane < kLanes; ++lane)
-      if (needed[lane]) g.ofAngle[lane] = std::tan(g.angle[lane]);
+    g.ofAngle = Select(needed, TangentOf<kLanes>(g.angle, needed), g.ofAngle);
     g.haveOfAngle |= needed;
   }
 

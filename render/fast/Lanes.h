@@ -47,6 +47,7 @@ struct Types<2> {
   using Mask = std::int64_t __attribute__((vector_size(16)));  // each lane all 0 or all 1
   using Int32s = std::int32_t __attribute__((vector_size(8)));
   using Floats = float __attribute__((vector_size(8)));
+  static constexpr bool kFused = false;  // whether a fused multiply-add is one instruction
   // Each mask, indexed by its lanes as bits.
   static constexpr Mask kMaskOfBits[4] = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}};
 };
@@ -57,6 +58,7 @@ struct Types<4> {
   using Mask = std::int64_t __attribute__((vector_size(32)));
   using Int32s = std::int32_t __attribute__((vector_size(16)));
   using Floats = float __attribute__((vector_size(16)));
+  static constexpr bool kFused = true;
   static constexpr Mask kMaskOfBits[16] = {
       {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},   {0, 0, -1, 0},   {-1, 0, -1, 0},
       {0, -1, -1, 0}, {-1, -1, -1, 0}, {0, 0, 0, -1},   {-1, 0, 0, -1},   {0, -1, 0, -1},  {-1, -1, 0, -1},

@@ -6,6 +6,7 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/Headless.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
@@ -44,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"RightWrapsAboveTwoPi", {VK_RIGHT}, 6.26, 0.032914561634522777, 1000, 1000},
         TickCase{"LeftWinsOverRight", {VK_LEFT, VK_RIGHT}, 1, 1 - kStep, 1000, 1000},
         TickCase{"TurnEndingOnTwoPiStays", {VK_RIGHT}, 6.28318530717958 - kStep, 6.28318530717958, 1000, 1000},
-        TickCase{"ForwardFromTheResetHeading", {VK_UP}, kUp, kUp, 1000 + std::cos(kUp) * 20, 980},
-        TickCase{"BackwardFromTheResetHeading", {VK_DOWN}, kUp, kUp, 1000 - std::cos(kUp) * 20, 1020},
+        TickCase{"ForwardFromTheResetHeading", {VK_UP}, kUp, kUp, 1000 + Cosine(kUp) * 20, 980},
+        TickCase{"BackwardFromTheResetHeading", {VK_DOWN}, kUp, kUp, 1000 - Cosine(kUp) * 20, 1020},
         TickCase{"UpWinsOverDown", {VK_UP, VK_DOWN}, 0, 0, 1020, 1000},
         TickCase{"TurnComesBeforeTheStep", {VK_LEFT, VK_UP}, kStep, 0, 1020, 1000}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -14,6 +14,7 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/sdl/SdlWindow.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
@@ -181,8 +182,8 @@ TEST_F(GamepadTest, KeysAndPadsTogetherKeepTheTimersOrder) {
   KeyboardTick(*window, player);
   const double turned = 1 - TurnStep();
   EXPECT_EQ(player.angle, turned) << "the key's left over the pad's right";
-  EXPECT_EQ(player.x, std::cos(turned) * MoveStep) << "the pad's up over the key's down";
-  EXPECT_EQ(player.y, std::sin(turned) * MoveStep);
+  EXPECT_EQ(player.x, Cosine(turned) * MoveStep) << "the pad's up over the key's down";
+  EXPECT_EQ(player.y, Sine(turned) * MoveStep);
 }
 
 TEST_F(GamepadTest, FocusLossLetsGoAndFocusBackTakesThePadAsItIs) {

@@ -4,7 +4,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tests/render/Differences.h"
 #include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
@@ -154,6 +157,40 @@ TEST_F(RayBatchTest, LanesMatchMarchRayAtEveryKindOfAngle) {
   for (int i = 0; i <= 1000; ++i) sweep.push_back(NormaliseAngle(i * (kTwoPi / 997)));
   for (double x : {5227.5, 5100.0, 5354.5, -0.3})
     EXPECT_GT(Check(x, 5100.5, sweep), 990) << "the batch marches nearly every lane itself";
+}
+
+// The lanes work out the tangents by the vector form of Tangent's quick path,
+// and lanes whose estimate is too near a rounding boundary by its exact path:
+// every lane must hold Tangent's bits. A lane with its tangent handed back
+// keeps it; a lane not in use holds 0.
+TEST_F(RayBatchTest, LanesHoldTangentsBitsAndKeepTheOnesHandedBack) {
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::mt19937_64 random(26);
+  std::vector<double> angles{0, kHalfPi, kPi, kThreeHalvesPi, kTwoPi, 1e-300, 0x1p-30, 2.9e-8};
+  for (int i = 0; i < 30000; ++i) angles.push_back(std::uniform_real_distribution<double>(0, kTwoPi)(random));
+  for (const LaneLevel* level : SupportedLaneLevels()) {
+    for (std::size_t first = 0; first < angles.size(); first += kRayBatch) {
+      RayBatch batch;
+      batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch - first % 5, angles.size() - first));
+      for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = angles[first + lane];
+      batch.haveOfComplement[1] = 1;
+      batch.ofComplement[1] = 0.25;
+      level->march(StartRays(world.grid, 5227.5, 5100.5), batch);
+      for (int lane = 0; lane < kRayBatch; ++lane) {
+        const std::string where = std::string(level->name) + " lane " + std::to_string(lane) + " at " + std::to_string(first);
+        if (lane >= batch.count) {
+          EXPECT_TRUE(same(batch.ofComplement[lane], 0.0) && batch.haveOfComplement[lane] == 0) << where;
+          continue;
+        }
+        const double angle = batch.angle[lane];
+        EXPECT_TRUE(same(batch.ofComplement[lane], lane == 1 ? 0.25 : Tangent(kHalfPi - angle))) << where;
+        EXPECT_NE(batch.haveOfComplement[lane], 0) << where;
+        if (batch.haveOfAngle[lane]) {
+          EXPECT_TRUE(same(batch.ofAngle[lane], Tangent(angle))) << where;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(RayBatchTest, LeavesEveryLaneWhenTheCellSizeIsNotTheLoadedOne) {
