@@ -133,9 +133,8 @@ sanitizer_env=(
 )
 if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-asan -j "$jobs"; then
-  # The Wayland rows once, in the first stage, those of the weston whose output
-  # sleeps as well: through SDL's renderer there the graphics driver leaks at
-  # exit as described above.
+  # The Wayland rows once, in the first stage: through SDL's renderer there the
+  # graphics driver leaks at exit as described above.
   stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY -u RAYCASTER_SLEEPING_WAYLAND_DISPLAY \
     "${sanitizer_env[@]}" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release'
