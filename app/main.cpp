@@ -4,7 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // that map's path and where it puts the player, or the load's error.
 #include <cstdio>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 #include "world/MapLoader.h"
 #include "world/World.h"

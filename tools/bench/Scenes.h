@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Headless.h"
 #include "platform/Surface.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/Kernels.h"

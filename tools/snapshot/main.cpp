@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Map2D.h"

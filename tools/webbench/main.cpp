@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Headless.h"
 #include "platform/web/GlyphText.h"
 #include "render/Kernels.h"

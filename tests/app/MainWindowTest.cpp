@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/FatalError.h"
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Angles.h"
