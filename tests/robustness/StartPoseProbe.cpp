@@ -8,7 +8,7 @@
 #include "world/World.h"
 
 int main() {
-  const std::string path = FrmMain::DefaultMapPath(BackendProgramDirectory());
+  const std::string path = MainWindow::DefaultMapPath(BackendProgramDirectory());
   World world;
   MapLoad load = LoadMap(path);
   if (!load.Completed()) {

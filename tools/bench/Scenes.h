@@ -50,5 +50,5 @@ class Scene {
  private:
   RoomMap map_;
   HeadlessBackend window_;
-  FrmMain form_;
+  MainWindow form_;
 };

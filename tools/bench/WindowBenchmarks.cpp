@@ -62,7 +62,7 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
     PutFloorFrames(state, window);
     return;
   }
-  FrmMain form(window, FrmMain::DefaultMapPath(window.ProgramDirectory()));
+  MainWindow form(window, MainWindow::DefaultMapPath(window.ProgramDirectory()));
   form.Start();
   form.View3D = c.frame != Frame::Map;
   FirstPersonFrame frame;
