@@ -68,7 +68,8 @@ void MainWindow::DeliverEvents() {
     switch (event.kind) {
       case WindowEvent::Kind::Resize: OnResize(); break;
       case WindowEvent::Kind::KeyPress: OnKeyPress(event.code); break;
-      case WindowEvent::Kind::Close: OnClose();
+      case WindowEvent::Kind::Close: OnClose(); break;
+      case WindowEvent::Kind::MapUnreadable: FatalError(CannotRead(PathOfUtf8(event.mapName), event.reason));
     }
   }
 }
