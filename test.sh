@@ -95,7 +95,8 @@ stage() {
   failed=$((failed + bad))
 }
 
-stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+# The Windows program's window tests (label wine) run in the Windows stage below.
+stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE wine
 
 # The page built for the browser, with the drawing tests built for WebAssembly
 # and run by node; then the page's tests in a headless Chromium, against the
@@ -136,7 +137,7 @@ if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDe
   # The Wayland rows once, in the first stage: through SDL's renderer there the
   # graphics driver leaks at exit as described above.
   stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY "${sanitizer_env[@]}" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine'
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))
