@@ -121,6 +121,32 @@ else
   failed=$((failed + 1))
 fi
 
+# The Windows program, cross-built with MinGW-w64 into build-windows/: its
+# loader and drawing tests under wine, its window driven as the Linux one is
+# on a display of its own, and its zip unpacked and run from its own folder.
+echo "== Windows build"
+if scripts/build-windows.sh; then
+  stage "Windows tests under wine" scripts/wine-test.sh \
+    ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 300
+  start_xvfb RAYCASTER_WINE_DISPLAY
+  stage "Windows window tests under wine" env DISPLAY="$RAYCASTER_WINE_DISPLAY" \
+    RAYCASTER_WINDOWS_PROGRAM="$PWD/build-windows/raycaster.exe" scripts/wine-test.sh \
+    ctest --test-dir build -L wine --output-on-failure --timeout 300
+  echo "== Windows zip"
+  zip_dir=$(mktemp -d)
+  if scripts/package-windows.sh build-windows "$zip_dir" >/dev/null &&
+    DISPLAY=$RAYCASTER_WINE_DISPLAY scripts/wine-test.sh \
+      tests/windows/check-zip.sh "$zip_dir"/raycaster-*-windows-x64.zip build/raycaster-snapshot; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  rm -rf "$zip_dir"
+else
+  echo "test.sh: the Windows build failed"
+  failed=$((failed + 1))
+fi
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the soak, the benchmarks and the release check. SDL draws through its
 # own software path here: the GL driver it would load leaks at exit from code
