@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "app/DataDirectory.h"
+#include "app/FatalError.h"
 #include "app/KeyboardMotion.h"
 #include "platform/Program.h"
 #include "render/Map2D.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
-#include "world/ModFunctions.h"
-#include "world/World.h"
+#include "world/MapLoader.h"
 
 namespace {
 constexpr float kDesignWidth = 441;
@@ -43,13 +43,15 @@ void FrmMain::OutOfMemory() {
 
 void FrmMain::RunFrame() {
   window_.PumpEvents();
-  if (View3D) DrawView3D(picBoard);
-  else DrawMap2D(picBoard);
+  if (View3D) DrawView3D(picBoard, world.grid, world.player);
+  else DrawMap2D(picBoard, world.grid, world.player);
 }
 
 void FrmMain::ResetChar() {
-  LoadMap(mapPath_, missingMapIsError_);
-  PlayerAngle = 9.42477796076937 / 2;
+  MapLoad load = LoadMap(PathOfUtf8(mapPath_), missingMapIsError_);
+  if (!load.Completed()) FatalError(load.error);
+  EnterMap(world, std::move(load));
+  world.player.angle = 9.42477796076937 / 2;
   window_.FocusSurface();
 }
 
@@ -67,6 +69,6 @@ void FrmMain::KeyPress(std::int16_t& code) {
   if (code == 13) ResetChar();
 }
 
-void FrmMain::Timer() { KeyboardTick(window_); }
+void FrmMain::Timer() { KeyboardTick(window_, world.player); }
 
 void FrmMain::Unload(bool&) { EndProgram(0); }

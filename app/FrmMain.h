@@ -6,6 +6,7 @@
 
 #include "platform/Surface.h"
 #include "platform/Window.h"
+#include "world/World.h"
 
 class FrmMain : public WindowEvents {
  public:
@@ -27,6 +28,7 @@ class FrmMain : public WindowEvents {
 
   bool View3D = false;
   Surface picBoard;
+  World world;  // the one world of the run
 
  private:
   // An allocation failed in a load, a frame or a resize: the error box, status 1.

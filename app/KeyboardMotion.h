@@ -3,8 +3,9 @@
 // the new heading (up before down). No collision and no key memory: the player
 // walks through walls and off the grid.
 #include "platform/Window.h"
+#include "world/World.h"
 
 inline constexpr double MoveStep = 20;
 double TurnStep();
 
-void KeyboardTick(const Window& keys);
+void KeyboardTick(const Window& keys, Pose& player);

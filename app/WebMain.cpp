@@ -2,7 +2,6 @@
 // program's file system, and the canvas is the window.
 #include "app/FrmMain.h"
 #include "platform/web/WebWindow.h"
-#include "world/World.h"
 
 namespace {
 FrmMain* running = nullptr;
@@ -10,9 +9,9 @@ FrmMain* running = nullptr;
 
 // For the page's script, which reads where the player stands.
 extern "C" {
-double RaycasterPlayerX() { return PlayerX; }
-double RaycasterPlayerY() { return PlayerY; }
-double RaycasterPlayerAngle() { return PlayerAngle; }
+double RaycasterPlayerX() { return running ? running->world.player.x : 0; }
+double RaycasterPlayerY() { return running ? running->world.player.y : 0; }
+double RaycasterPlayerAngle() { return running ? running->world.player.angle : 0; }
 int RaycasterView3D() { return running && running->View3D ? 1 : 0; }
 }
 

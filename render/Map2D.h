@@ -7,6 +7,7 @@
 
 #include "platform/Surface.h"
 #include "render/RayMarch.h"
+#include "world/World.h"
 
 inline constexpr int kMapCells = 17;
 inline constexpr Colour kPlayerColour = 0xFF0000;      // red
@@ -26,7 +27,9 @@ struct MapOverlay {
   std::string readout;  // empty when ray 1 could not be marched
 };
 
-void ComputeMapRays(MapOverlay& overlay);
-void DrawMapRays(Surface& surface, MapOverlay& overlay);
-void DrawMap2D(Surface& surface, MapOverlay& overlay);
-void DrawMap2D(Surface& surface);
+// The overlay of the player at `player` on the grid.
+void ComputeMapRays(const CellGrid& grid, const Pose& player, MapOverlay& overlay);
+void DrawMapRays(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay);
+void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay);
+// With an overlay of its own, for a caller that wants the pixels alone.
+void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player);

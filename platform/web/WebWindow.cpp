@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 
@@ -17,8 +18,8 @@ EM_JS(void, WebPutFrame, (const void* pixels, int width, int height), {
 EM_JS(int, WebNextKey, (), { return RaycasterPage.nextKey(); });
 EM_JS(int, WebKeyHeld, (int virtualKey), { return RaycasterPage.keyHeld(virtualKey) ? 1 : 0; });
 EM_JS(void, WebFocusCanvas, (), { RaycasterPage.focusCanvas(); });
-EM_JS(void, WebShowErrorBox, (const char* message, const char* title), {
-  RaycasterPage.showErrorBox(UTF8ToString(message), UTF8ToString(title));
+EM_JS(void, WebShowErrorBox, (const char* message, const char* title, int writtenLines), {
+  RaycasterPage.showErrorBox(UTF8ToString(message), UTF8ToString(title), writtenLines);
 });
 // The program's stack goes away by an exception that the runtime takes as the
 // end of the program, whoever started the call: the first run or a frame.
@@ -111,8 +112,11 @@ void WebWindow::DeliverEvents() {
   }
 }
 
+// The box's message has just gone to standard error too, a console line for
+// each of its lines; the page keeps the box's one line in their place.
 void WebWindow::ShowErrorBox(const std::string& message, const std::string& title) {
-  WebShowErrorBox(MessageForBox(message).c_str(), title.c_str());
+  const int writtenLines = 1 + static_cast<int>(std::count(message.begin(), message.end(), '\n'));
+  WebShowErrorBox(MessageForBox(message).c_str(), title.c_str(), writtenLines);
 }
 
 void WebWindow::EndProgram(int status) {

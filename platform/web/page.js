@@ -3,7 +3,11 @@
 // the touch controls, the maps and the error box.
 var RaycasterPage = (function() {
   const kVirtualKeys = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
+  // W, A, S and D by their place on the keyboard (KeyboardEvent.code), whatever the layout.
+  const kLetterArrows = {KeyA: 37, KeyW: 38, KeyD: 39, KeyS: 40};
   const kCodes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
+  // What is held, by source ('ArrowUp', 'KeyW'), so that a direction held on
+  // two keys and a pad counts once and letting go of one leaves the others.
   const held = new Set();
   const typed = [];
   let canvas = null;
@@ -13,6 +17,7 @@ var RaycasterPage = (function() {
   let frames = 0;
   let state = 'starting';
   let keyboardUsed = false;
+  const errorLines = [];
   const mapUrl = new URLSearchParams(location.search).get('map');
   const mapPath = '/maps/' + (mapUrl === null ? 'map1.txt' : fileName(mapUrl));
 
@@ -49,7 +54,15 @@ var RaycasterPage = (function() {
     for (let i = 0; i < text.length; ++i) typed.push(text.charCodeAt(i));
   }
 
-  function letGo() { held.clear(); }
+  function letGo() {
+    held.clear();
+    RaycasterPads.letGo();
+  }
+
+  function heldKey(e) {
+    if (kVirtualKeys[e.key]) return e.key;
+    return kLetterArrows[e.code] ? e.code : null;
+  }
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -64,11 +77,14 @@ var RaycasterPage = (function() {
     }
     // With a modifier a key is the browser's (Alt+Left goes back, for one).
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    const virtualKey = kVirtualKeys[e.key];
-    if (virtualKey) {
-      held.add(virtualKey);
-      e.preventDefault();
-      return;
+    const source = heldKey(e);
+    if (source) {
+      held.add(source);
+      // The letters have no action of the browser's to keep it from.
+      if (kVirtualKeys[source]) {
+        e.preventDefault();
+        return;
+      }
     }
     if (e.key === 'F11') {
       e.preventDefault();
@@ -81,8 +97,8 @@ var RaycasterPage = (function() {
   }
 
   function onKeyUp(e) {
-    const virtualKey = kVirtualKeys[e.key];
-    if (virtualKey) held.delete(virtualKey);
+    const source = heldKey(e);
+    if (source) held.delete(source);
   }
 
   function showTouch(show) { element('touch').hidden = !show; }
@@ -93,11 +109,11 @@ var RaycasterPage = (function() {
     for (const button of element('touch').querySelectorAll('button[data-key]')) {
       const key = button.dataset.key;
       const virtualKey = kVirtualKeys[key];
-      const release = () => { if (virtualKey) held.delete(virtualKey); };
+      const release = () => { if (virtualKey) held.delete(key); };
       button.addEventListener('pointerdown', (e) => {
         e.preventDefault();
         if (state === 'ended') return;
-        if (virtualKey) held.add(virtualKey);
+        if (virtualKey) held.add(key);
         else typed.push(key === 'Enter' ? 13 : key.charCodeAt(0));
       });
       for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, release);
@@ -203,11 +219,21 @@ var RaycasterPage = (function() {
       context.putImageData(image, 0, 0);
       ++frames;
     },
-    nextKey() { return typed.length ? typed.shift() : -1; },
-    keyHeld(virtualKey) { return held.has(virtualKey); },
+    nextKey() {
+      const usable = state !== 'ended' && !element('error-box').open && !document.hidden;
+      RaycasterPads.poll(usable, (stands) => { if (stands === 'F11') toggleFullScreen(); else typed.push(stands); });
+      return typed.length ? typed.shift() : -1;
+    },
+    keyHeld(virtualKey) {
+      for (const source of held) if ((kVirtualKeys[source] || kLetterArrows[source]) === virtualKey) return true;
+      return RaycasterPads.holds(virtualKey);
+    },
     // Inside another page's frame, only a click takes the focus from that page.
     focusCanvas() { if (canvas && (window.top === window || document.hasFocus())) canvas.focus(); },
-    showErrorBox(message, title) {
+    // writtenLines: how many lines of standard error the program wrote the
+    // message in just before; the console has the box's one line instead.
+    showErrorBox(message, title, writtenLines = 0) {
+      errorLines.splice(Math.max(0, errorLines.length - writtenLines));
       console.error(message);
       element('error-title').textContent = title;
       element('error-message').textContent = message;
@@ -248,6 +274,11 @@ var RaycasterPage = (function() {
       started = true;
       expose();
     },
+    // A line of the program's standard error, to the console once the program's turn is over.
+    writeError(line) {
+      if (!errorLines.length) queueMicrotask(() => { for (const written of errorLines.splice(0)) console.warn(written); });
+      errorLines.push(line);
+    },
     fetchMap,
     mapPath,
   };
@@ -261,4 +292,4 @@ Module['preRun'] = [function() {
   RaycasterPage.fetchMap();
 }];
 Module['onRuntimeInitialized'] = function() { RaycasterPage.running(); };
-Module['printErr'] = function(text) { console.warn(text); };
+Module['printErr'] = RaycasterPage.writeError;

@@ -2,23 +2,22 @@
 
 #include <string>
 
+#include "app/FatalError.h"
 #include "app/FrmMain.h"
 #include "platform/Headless.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "tests/support/TempDir.h"
-#include "world/World.h"
 
 namespace {
 
 class FrmMainTest : public testing::Test {
  protected:
-  void SetUp() override { ResetWorld(); }
-
   TempDir dir;
   std::string mapPath = dir.Write("data/map1.txt", "header\r\n1111\r\n1  1\r\n1 X1\r\n1111");
   HeadlessProgram program;
   HeadlessWindow window{503, 380};
   FrmMain form{window, mapPath};
+  const Pose& player = form.world.player;
 
   // Runs the start-up (Resize, then Activate and its frame loop) until the
   // queued close ends the program, and returns the exit status.
@@ -40,9 +39,9 @@ TEST_F(FrmMainTest, StartUpFitsTheSurfaceLoadsTheMapAndShowsFirstPerson) {
   EXPECT_TRUE(form.View3D);
   EXPECT_EQ(form.picBoard.width, 503);
   EXPECT_EQ(form.picBoard.height, 380);
-  EXPECT_EQ(PlayerX, 637.5);
-  EXPECT_EQ(PlayerY, 637.5);
-  EXPECT_EQ(PlayerAngle, 4.712388980384685);
+  EXPECT_EQ(player.x, 637.5);
+  EXPECT_EQ(player.y, 637.5);
+  EXPECT_EQ(player.angle, 4.712388980384685);
   EXPECT_EQ(window.focusCalls, 1);
   EXPECT_EQ(window.pumps, 1);
 }
@@ -50,14 +49,13 @@ TEST_F(FrmMainTest, StartUpFitsTheSurfaceLoadsTheMapAndShowsFirstPerson) {
 TEST_F(FrmMainTest, SpaceFlipsTheViewAndEnterResetsThePoseButNotTheView) {
   form.ResetChar();
   form.View3D = true;
-  PlayerX = PlayerY = -5;
-  PlayerAngle = 1;
+  form.world.player = {-5, -5, 1};
   for (int code : {32, 13, 27, 8, int{'a'}, int{'X'}, int{'1'}}) window.QueueKeyPress(static_cast<std::int16_t>(code));
   form.RunFrame();
   EXPECT_FALSE(form.View3D);
-  EXPECT_EQ(PlayerX, 637.5);
-  EXPECT_EQ(PlayerY, 637.5);
-  EXPECT_EQ(PlayerAngle, kThreeHalvesPi);
+  EXPECT_EQ(player.x, 637.5);
+  EXPECT_EQ(player.y, 637.5);
+  EXPECT_EQ(player.angle, kThreeHalvesPi);
   window.QueueKeyPress(32);
   window.QueueKeyPress(32);
   form.RunFrame();
@@ -95,15 +93,64 @@ TEST_F(FrmMainTest, TicksMoveThePlayerWithTheHeldKeys) {
   window.HoldKeys({VK_UP});
   window.QueueTick();
   form.RunFrame();
-  EXPECT_EQ(PlayerY, 617.5);
+  EXPECT_EQ(player.y, 617.5);
 }
 
 TEST_F(FrmMainTest, MalformedMapAtStartShowsTheBoxAndEndsWithOne) {
   dir.Write("data/map1.txt", "h\r\n11a1");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(RunUntilClosed(), 1);
+  const std::string message = "LoadMap_AssignSymbol: Unknown symbol 'a' at 2,0 in untitled";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
   EXPECT_EQ(program.boxTitle, "Operation aborted");
-  EXPECT_EQ(program.boxMessage, "LoadMap_AssignSymbol: Unknown symbol 'a' at 2,0 in untitled");
+  EXPECT_EQ(program.boxMessage, message);
+  EXPECT_EQ(program.boxes, 1);
   EXPECT_EQ(window.pumps, 0) << "no frame after the box";
+}
+
+// Each kind of error a load gives reaches the box and standard error unchanged.
+TEST_F(FrmMainTest, EveryLoadErrorShowsItsMessageAndEndsWithOne) {
+  std::string tooManyLines = "h";
+  for (int line = 0; line < 300; ++line) tooManyLines += "\r\n";
+  const struct {
+    const char* name;
+    std::string text;  // written as the map, or a folder in its place when empty
+    std::string message;
+  } cases[] = {
+      {"too many lines", tooManyLines, "LoadMap: Invalid map, too many lines (max 257): " + mapPath},
+      {"beyond the last column", "h\r\n" + std::string(257, '1'),
+       "LoadMap_AssignSymbol: Symbol '1' at 256,0 lies beyond the grid's last column, 255, in untitled"},
+      {"a folder", "", "ReadWholeFile: Cannot read the map file (Is a directory): " + mapPath},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(mapPath);
+    if (c.text.empty()) std::filesystem::create_directory(mapPath);
+    else dir.Write("data/map1.txt", c.text);
+    testing::internal::CaptureStderr();
+    try {
+      form.ResetChar();
+      ADD_FAILURE() << c.name << ": the program went on";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, 1) << c.name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message + "\n") << c.name;
+    EXPECT_EQ(program.boxTitle, "Operation aborted") << c.name;
+    EXPECT_EQ(program.boxMessage, c.message) << c.name;
+  }
+}
+
+TEST(FatalError, EmptyTextShowsTheDefaultMessage) {
+  HeadlessProgram program;
+  testing::internal::CaptureStderr();
+  try {
+    FatalError("");
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown error: Aborting\n");
+  EXPECT_EQ(program.boxMessage, "Unknown error: Aborting");
+  EXPECT_EQ(program.boxTitle, "Operation aborted");
+  EXPECT_EQ(program.boxes, 1);
 }
 
 // Under AddressSanitizer an allocation that cannot be met ends the program
@@ -131,17 +178,17 @@ TEST_F(FrmMainTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
 
 TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {
   form.ResetChar();
-  EXPECT_EQ(Map(1, 1), 16);
+  EXPECT_EQ(form.world.grid(1, 1), 16);
   dir.Write("data/map1.txt", "h\r\nX");
   window.QueueKeyPress(13);
   form.RunFrame();
-  EXPECT_EQ(Map(1, 1), 0);
-  EXPECT_EQ(PlayerX, 127.5);
+  EXPECT_EQ(form.world.grid(1, 1), 0);
+  EXPECT_EQ(player.x, 127.5);
   std::filesystem::remove(mapPath);
   window.QueueKeyPress(13);
   form.RunFrame();
-  EXPECT_EQ(Map(0, 0), 0) << "a deleted map reloads as the all-wall grid";
-  EXPECT_EQ(PlayerX, 127.5);
+  EXPECT_EQ(form.world.grid(0, 0), 0) << "a deleted map reloads as the all-wall grid";
+  EXPECT_EQ(player.x, 127.5);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/sdl/SdlWindow.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
@@ -159,10 +160,9 @@ TEST_F(GamepadTest, KeyAndPadHeldTogetherStepOnce) {
   PushKey(SDL_SCANCODE_UP, SDLK_UP, true);
   PushKey(SDL_SCANCODE_W, SDLK_w, true);
   ASSERT_TRUE(Holds({VK_UP}));
-  ResetWorld();
-  PlayerAngle = 0;
-  KeyboardTick(*window);
-  EXPECT_EQ(PlayerX, MoveStep);
+  Pose player;
+  KeyboardTick(*window, player);
+  EXPECT_EQ(player.x, MoveStep);
   PushKey(SDL_SCANCODE_UP, SDLK_UP, false);
   PushKey(SDL_SCANCODE_W, SDLK_w, false);
   EXPECT_TRUE(Holds({VK_UP})) << "the pad still holds it";
@@ -178,13 +178,12 @@ TEST_F(GamepadTest, KeysAndPadsTogetherKeepTheTimersOrder) {
   PushKey(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
   PushKey(SDL_SCANCODE_S, SDLK_s, true);
   ASSERT_TRUE(Holds({VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}));
-  ResetWorld();
-  PlayerAngle = 1;
-  KeyboardTick(*window);
+  Pose player{.angle = 1};
+  KeyboardTick(*window, player);
   const double turned = 1 - TurnStep();
-  EXPECT_EQ(PlayerAngle, turned) << "the key's left over the pad's right";
-  EXPECT_EQ(PlayerX, std::cos(turned) * MoveStep) << "the pad's up over the key's down";
-  EXPECT_EQ(PlayerY, std::sin(turned) * MoveStep);
+  EXPECT_EQ(player.angle, turned) << "the key's left over the pad's right";
+  EXPECT_EQ(player.x, Cosine(turned) * MoveStep) << "the pad's up over the key's down";
+  EXPECT_EQ(player.y, Sine(turned) * MoveStep);
 }
 
 TEST_F(GamepadTest, FocusLossLetsGoAndFocusBackTakesThePadAsItIs) {

@@ -28,10 +28,11 @@ WestonDriver::WestonDriver(const std::string& xDisplay, std::string socket)
     : XDriver(socket.empty() ? "" : xDisplay), socket_(std::move(socket)) {}
 
 Environment WestonDriver::ProgramEnvironment() const {
-  // Without its plugins libdecor says so on standard error, which the tests read;
-  // weston draws no decorations for it either way.
-  return {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "wayland"}, {"WAYLAND_DISPLAY", socket_},
-          {"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0"}};
+  // Weston draws no decorations for its clients; libdecor's, drawn by the
+  // program beside its frames, are left out unless a test asks for them.
+  Environment environment = {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "wayland"}, {"WAYLAND_DISPLAY", socket_}};
+  if (!titleBars_) environment.push_back({"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0"});
+  return environment;
 }
 
 WestonDriver::Scene WestonDriver::Read() const {
@@ -52,6 +53,13 @@ WestonDriver::Scene WestonDriver::Read() const {
     const std::smatch& v = *it;
     scene.views.push_back({static_cast<pid_t>(std::stol(v[1])), static_cast<unsigned>(std::stoul(v[2])), v[3], v[4],
                            std::stoi(v[5]), std::stoi(v[6]), std::stoi(v[7]), std::stoi(v[8])});
+  }
+  static const std::regex subSurface(
+      R"(role wl_subsurface, PID (\d+), surface ID (\d+), sub-surface, 0x[0-9a-f]+\):\n\t\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), subSurface); it != std::sregex_iterator(); ++it) {
+    const std::smatch& v = *it;
+    scene.subSurfaces.push_back({static_cast<pid_t>(std::stol(v[1])), static_cast<unsigned>(std::stoul(v[2])), "", "",
+                                 std::stoi(v[3]), std::stoi(v[4]), std::stoi(v[5]), std::stoi(v[6])});
   }
   return scene;
 }
@@ -112,6 +120,20 @@ std::optional<Image> WestonDriver::Capture(XWindowId window) {
                        (view.y1 - view.y0) * s);
   }
   return std::nullopt;
+}
+
+std::vector<WestonView> WestonDriver::SubSurfaces(XWindowId window) const {
+  std::vector<WestonView> found;
+  for (const WestonView& view : Read().subSurfaces)
+    if (view.pid == static_cast<pid_t>(window >> 32)) found.push_back(view);
+  return found;
+}
+
+std::optional<Image> WestonDriver::CaptureView(const WestonView& view) {
+  const Scene scene = Read();
+  const int s = scene.scale;
+  return CaptureArea(Output(), (view.x0 - scene.outputX) * s, (view.y0 - scene.outputY) * s, (view.x1 - view.x0) * s,
+                     (view.y1 - view.y0) * s);
 }
 
 void WestonDriver::Focus(XWindowId) { XDriver::Focus(Output()); }

@@ -22,6 +22,15 @@ class WestonDriver : public XDriver {
   WestonDriver(const std::string& xDisplay, std::string socket);
 
   Environment ProgramEnvironment() const override;
+  // Programs started from now on draw libdecor's title bar, as on a user's
+  // desktop; by default they draw none, so that the output holds frames alone.
+  void DrawTitleBars() { titleBars_ = true; }
+  // The sub-surfaces of the window's process, such as libdecor's title bar and border.
+  std::vector<WestonView> SubSurfaces(XWindowId window) const;
+  // Where weston shows the window now.
+  std::optional<WestonView> View(XWindowId window) const;
+  // A view's picture in the output's pixels.
+  std::optional<Image> CaptureView(const WestonView& view);
   // The output's size in pixels.
   WindowSize ScreenSize() const override;
   // The output's scale.
@@ -46,11 +55,12 @@ class WestonDriver : public XDriver {
   struct Scene {
     int outputX = 0, outputY = 0, outputWidth = 0, outputHeight = 0, scale = 1;
     std::vector<WestonView> views;
+    std::vector<WestonView> subSurfaces;  // with no title and no app id
   };
   Scene Read() const;
-  std::optional<WestonView> View(XWindowId window) const;
   XWindowId Output();
 
   std::string socket_;
   XWindowId output_ = 0;
+  bool titleBars_ = false;
 };

@@ -44,6 +44,7 @@ class Scene {
  public:
   Scene(Room room, int width, int height);
   Surface& surface() { return form_.picBoard; }
+  World& world() { return form_.world; }
 
  private:
   RoomMap map_;

@@ -71,7 +71,7 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
   // The first frames size the window surface and the buffers behind it.
   for (int i = 0; i < 3; ++i) {
     form.RunFrame();
-    if (c.kernels) DrawView3D(form.picBoard, frame, *c.kernels);
+    if (c.kernels) DrawView3D(form.picBoard, form.world.grid, form.world.player, frame, *c.kernels);
   }
   const std::uint64_t before = AllocationCount(), cBefore = CAllocationCount();
   for (auto _ : state) {
@@ -79,7 +79,7 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
       window.PumpEvents();
     } else if (c.kernels) {
       window.PumpEvents();
-      DrawView3D(form.picBoard, frame, *c.kernels);
+      DrawView3D(form.picBoard, form.world.grid, form.world.player, frame, *c.kernels);
     } else {
       form.RunFrame();
     }
