@@ -18,7 +18,9 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 folder=$stage/raycaster-$version
 mkdir -p "$folder/data"
-x86_64-w64-mingw32-strip -o "$folder/raycaster.exe" "$build/raycaster.exe"
+stamp=${SOURCE_DATE_EPOCH:-$(date +%s)}
+# strip dates the image it writes: at SOURCE_DATE_EPOCH, not now.
+SOURCE_DATE_EPOCH=$stamp x86_64-w64-mingw32-strip -o "$folder/raycaster.exe" "$build/raycaster.exe"
 # The map is CR LF already, as its format wants; the others get it here.
 cp "$root/data/map1.txt" "$folder/data/map1.txt"
 crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
@@ -26,7 +28,6 @@ crlf "$root/LICENSE" "$folder/LICENSE.txt"
 crlf "$root/dist/windows-readme.txt" "$folder/README.txt"
 
 # Fixed times and no extra attributes, in a fixed order.
-stamp=${SOURCE_DATE_EPOCH:-$(date +%s)}
 find "$folder" -exec touch -h -d "@$stamp" {} +
 rm -f "$out/$name.zip"
 (cd "$stage" && find "raycaster-$version" | LC_ALL=C sort | TZ=UTC zip -X -D -9 -q "$out/$name.zip" -@)
