@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Program.h"
 #include "world/MapLoader.h"
 
 namespace {
@@ -16,11 +15,11 @@ std::string Utf8Of(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string DataDirectory() {
-  const std::filesystem::path program = PathOfUtf8(ProgramDirectory());
+std::string DataDirectory(const std::string& programDirectory) {
+  const std::filesystem::path program = PathOfUtf8(programDirectory);
   std::error_code error;
   if (std::filesystem::is_directory(program / "data", error)) return Utf8Of(program / "data");
-  // ProgramDirectory is resolved, so ".." steps out of the real folder and
+  // The program's folder is resolved, so ".." steps out of the real folder and
   // normalising the path by its text alone is safe.
   return Utf8Of((program / RAYCASTER_INSTALLED_DATA).lexically_normal());
 }
