@@ -219,6 +219,11 @@ LRESULT NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYUP:
       keysDown_[wParam & 0xFF] = false;
       break;
+    case WM_SYSCOMMAND:
+      // Alt alone would open the window menu, which this window has none of,
+      // and hold the frames until another key; Alt+Space still opens it.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
     case WM_SYSCHAR:
       if (wParam == VK_RETURN) return 0;  // Alt+Enter, taken above; no beep
       break;
