@@ -30,7 +30,6 @@ struct ScalarOps {
   // The lowest two bits of a whole number below 2^31 in magnitude.
   static bool Odd(double k) { return static_cast<long long>(k) & 1; }
   static bool SecondBit(double k) { return static_cast<long long>(k) & 2; }
-  static double FusedMultiplySubtract(double, double, double);  // never called: not fused
   static bool Not(bool m) { return !m; }
   static bool All(bool m) { return m; }
   // The four columns of row `index` (a whole number) of a table.
