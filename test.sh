@@ -135,7 +135,8 @@ if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDe
   cmake --build build-asan -j "$jobs"; then
   # The Wayland rows once, in the first stage: through SDL's renderer there the
   # graphics driver leaks at exit as described above.
-  stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY "${sanitizer_env[@]}" \
+  stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY -u RAYCASTER_SLEEPING_WAYLAND_DISPLAY \
+    "${sanitizer_env[@]}" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release'
 else
   echo "test.sh: the sanitizer build failed"

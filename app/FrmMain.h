@@ -1,40 +1,49 @@
 #pragma once
-// The program's one window: its drawing surface picBoard, the 20 ms key timer
-// tmrKeys, the view flag, and the endless frame loop.
+// The program's one window: the size of its drawing board, the view flag, the
+// handlers of what happens to the window, and the frame loop's turns.
 #include <cstdint>
 #include <string>
 
-#include "platform/Surface.h"
-#include "platform/Window.h"
+#include "platform/Backend.h"
 #include "world/World.h"
 
-class FrmMain : public WindowEvents {
+class FrmMain {
  public:
   // mapPath is the map ResetChar loads, by default map1.txt in the program's
   // DataDirectory; a missing file is all wall unless missingMapIsError.
-  FrmMain(Window& window, std::string mapPath, bool missingMapIsError = false);
-  static std::string DefaultMapPath();
+  FrmMain(Backend& backend, std::string mapPath, bool missingMapIsError = false);
+  static std::string DefaultMapPath(const std::string& programDirectory);
 
-  // Loads the world and runs the frame loop; never returns.
-  void Activate() override;  // never returns
-  // One turn of the frame loop: pump the events, then draw the current view.
-  void RunFrame();
+  // Fits the board to the window, loads the world, then runs the frame loop.
+  void Run();  // never returns
+  // Fits the board to the window and loads the world, in the first-person view.
+  void Start();
+  // One turn of the frame loop: every pending event, at most one key tick,
+  // then the current view drawn and shown.
+  void RunTurn();
+  // The current view drawn into the backend's next surface, which is returned.
+  Surface& DrawFrame();
   void ResetChar();
 
-  void Resize() override;
-  void KeyPress(std::int16_t& code) override;
-  void Timer() override;  // tmrKeys
-  void Unload(bool& cancel) override;
+  void Resize();
+  void KeyPress(std::int16_t code);
+  void Timer();
+  void Unload();
 
   bool View3D = false;
-  Surface picBoard;
+  // The size every frame is drawn at.
+  struct BoardSize {
+    float width;
+    float height;
+  } board;
   World world;  // the one world of the run
 
  private:
+  void DeliverEvents();
   // An allocation failed in a load, a frame or a resize: the error box, status 1.
   [[noreturn]] void OutOfMemory();
 
-  Window& window_;
+  Backend& backend_;
   std::string mapPath_;
   bool missingMapIsError_;
 };

@@ -5,14 +5,14 @@
 
 double TurnStep() { return kPi / 56; }
 
-void KeyboardTick(const Window& keys, Pose& player) {
-  if (keys.IsKeyDown(VK_LEFT)) player.angle = NormaliseAngle(player.angle - TurnStep());
-  else if (keys.IsKeyDown(VK_RIGHT)) player.angle = NormaliseAngle(player.angle + TurnStep());
+void KeyboardTick(const HeldKeys& keys, Pose& player) {
+  if (keys.IsDown(kArrowLeft)) player.angle = NormaliseAngle(player.angle - TurnStep());
+  else if (keys.IsDown(kArrowRight)) player.angle = NormaliseAngle(player.angle + TurnStep());
 
-  if (keys.IsKeyDown(VK_UP)) {
+  if (keys.IsDown(kArrowUp)) {
     player.x = player.x + Cosine(player.angle) * MoveStep;
     player.y = player.y + Sine(player.angle) * MoveStep;
-  } else if (keys.IsKeyDown(VK_DOWN)) {
+  } else if (keys.IsDown(kArrowDown)) {
     player.x = player.x - Cosine(player.angle) * MoveStep;
     player.y = player.y - Sine(player.angle) * MoveStep;
   }

@@ -46,7 +46,8 @@ void ComputeMapRays(const CellGrid& grid, const Pose& player, MapOverlay& overla
   overlay.readout = overlay.rays[1].marched ? Readout(overlay.rays[1].march) : std::string();
 }
 
-void DrawMapRays(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay) {
+void DrawMapRays(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay,
+                 const TextDrawer& text) {
   ComputeMapRays(grid, player, overlay);
   if (overlay.boxDrawn)
     DrawBox(surface, static_cast<float>(overlay.box[0]), static_cast<float>(overlay.box[1]),
@@ -56,10 +57,11 @@ void DrawMapRays(Surface& surface, const CellGrid& grid, const Pose& player, Map
       DrawLine(surface, static_cast<float>(player.x), static_cast<float>(player.y), static_cast<float>(ray.march.endX),
                static_cast<float>(ray.march.endY), ray.march.caseColour);
   SetTextPosition(surface, 0, 0);
-  PrintText(surface, overlay.readout);
+  text.Print(surface, overlay.readout);
 }
 
-void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay) {
+void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay,
+               const TextDrawer& text) {
   ClearSurface(surface);
   const std::int16_t width = grid.tileWidth, height = grid.tileHeight;
   for (std::int32_t y = 0; y < kMapCells; ++y) {
@@ -72,10 +74,10 @@ void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player, MapOv
     }
   }
   PlotPoint(surface, static_cast<float>(player.x), static_cast<float>(player.y), kPlayerColour);
-  DrawMapRays(surface, grid, player, overlay);
+  DrawMapRays(surface, grid, player, overlay, text);
 }
 
-void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player) {
+void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player, const TextDrawer& text) {
   static MapOverlay overlay;
-  DrawMap2D(surface, grid, player, overlay);
+  DrawMap2D(surface, grid, player, overlay, text);
 }

@@ -40,11 +40,11 @@ void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height
 
 }  // namespace
 
-void SdlWindow::Present() {
+void SdlWindow::Present(const ShownView&) {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   if (renderer_) PresentThroughTexture();
-  else if (!sharedFrames_ || !sharedFrames_->Put(*surface_, width, height)) PresentToWindowSurface();
+  else if (!sharedFrames_ || !sharedFrames_->Put(surface_, width, height)) PresentToWindowSurface();
 }
 
 bool SdlWindow::PutFloor() {
@@ -57,7 +57,7 @@ void SdlWindow::PresentToWindowSurface() {
   // Fetched for every frame: a size change replaces the window surface.
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());
   if (!target) return;
-  const Surface& surface = *surface_;
+  const Surface& surface = surface_;
   const int width = std::min(surface.width, target->w), height = std::min(surface.height, target->h);
   const bool lock = SDL_MUSTLOCK(target);
   if (lock && SDL_LockSurface(target) != 0) return;
@@ -68,7 +68,7 @@ void SdlWindow::PresentToWindowSurface() {
 }
 
 void SdlWindow::PresentThroughTexture() {
-  const Surface& surface = *surface_;
+  const Surface& surface = surface_;
   if (surface.width != textureWidth_ || surface.height != textureHeight_) {
     texture_.reset();
     if (surface.width > 0 && surface.height > 0)

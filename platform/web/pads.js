@@ -5,25 +5,25 @@
 var RaycasterPads = (function() {
   const kDeadZone = 8000 / 32767;  // the desktop's, on the browser's scale of -1 to 1
   // The standard layout's buttons: those that stand for a key, and the d-pad's by arrow.
-  const kPresses = [[0, 32], [9, 13], [8, 'F11']];
-  const kDpad = {37: 14, 38: 12, 39: 15, 40: 13};
+  const kPresses = [[0, ' '], [9, 'Enter'], [8, 'F11']];
+  const kDpad = {ArrowLeft: 14, ArrowUp: 12, ArrowRight: 15, ArrowDown: 13};
   let read = [];  // the pads as last read
   let wasDown = new Map();  // by pad index, which of kPresses were down then
 
   const down = (pad, button) => !!(pad.buttons[button] && pad.buttons[button].pressed);
-  function stickHolds(pad, virtualKey) {
+  function stickHolds(pad, arrow) {
     const x = pad.axes[0] || 0, y = pad.axes[1] || 0;
-    switch (virtualKey) {
-      case 37: return x < -kDeadZone;
-      case 38: return y < -kDeadZone;
-      case 39: return x > kDeadZone;
+    switch (arrow) {
+      case 'ArrowLeft': return x < -kDeadZone;
+      case 'ArrowUp': return y < -kDeadZone;
+      case 'ArrowRight': return x > kDeadZone;
       default: return y > kDeadZone;
     }
   }
 
   return {
     // Reads the pads; press gets what each button pressed since the last read
-    // stands for (32, 13 or 'F11'). Unusable, the pads count as let go.
+    // stands for (' ', 'Enter' or 'F11'). Unusable, the pads count as let go.
     poll(usable, press) {
       read = [];
       if (!usable || !navigator.getGamepads) return;
@@ -39,9 +39,9 @@ var RaycasterPads = (function() {
       }
       wasDown = now;
     },
-    // For 37 to 40, the arrows' virtual keys.
-    holds(virtualKey) {
-      return kDpad[virtualKey] !== undefined && read.some(pad => down(pad, kDpad[virtualKey]) || stickHolds(pad, virtualKey));
+    // For the arrows by name, 'ArrowLeft' to 'ArrowDown'.
+    holds(arrow) {
+      return kDpad[arrow] !== undefined && read.some(pad => down(pad, kDpad[arrow]) || stickHolds(pad, arrow));
     },
     // Until the next read, as when the page loses the focus.
     letGo() { read = []; },

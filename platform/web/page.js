@@ -2,14 +2,18 @@
 // RaycasterPage), run before the program's own script: the canvas, the keys,
 // the touch controls, the maps and the error box.
 var RaycasterPage = (function() {
-  const kVirtualKeys = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
+  // The keys by the browser's names: the arrows, which are held, and the keys
+  // that type no text. The program tells their numbers (nameKey).
+  const kArrows = ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'];
   // W, A, S and D by their place on the keyboard (KeyboardEvent.code), whatever the layout.
-  const kLetterArrows = {KeyA: 37, KeyW: 38, KeyD: 39, KeyS: 40};
-  const kCodes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
+  const kLetterArrows = {KeyA: 'ArrowLeft', KeyW: 'ArrowUp', KeyD: 'ArrowRight', KeyS: 'ArrowDown'};
+  const kNamedKeys = ['Enter', 'Escape', 'Backspace', 'Tab'];
+  const codes = {};
+  const arrowBits = {};
   // What is held, by source ('ArrowUp', 'KeyW'), so that a direction held on
   // two keys and a pad counts once and letting go of one leaves the others.
   const held = new Set();
-  const typed = [];
+  const typed = [];  // UTF-16 units of typed text, and names of kNamedKeys
   let canvas = null;
   let context = null;
   let size = null;
@@ -60,8 +64,17 @@ var RaycasterPage = (function() {
   }
 
   function heldKey(e) {
-    if (kVirtualKeys[e.key]) return e.key;
+    if (kArrows.includes(e.key)) return e.key;
     return kLetterArrows[e.code] ? e.code : null;
+  }
+
+  // The arrow a source of heldKey's holds.
+  function arrowOf(source) { return kLetterArrows[source] || source; }
+
+  // A key typed, a pad's button, or the reload a chosen map asks for.
+  function press(key) {
+    if (kNamedKeys.includes(key)) typed.push(key);
+    else typeText(key);
   }
 
   function toggleFullScreen() {
@@ -81,7 +94,7 @@ var RaycasterPage = (function() {
     if (source) {
       held.add(source);
       // The letters have no action of the browser's to keep it from.
-      if (kVirtualKeys[source]) {
+      if (kArrows.includes(source)) {
         e.preventDefault();
         return;
       }
@@ -92,8 +105,7 @@ var RaycasterPage = (function() {
       return;
     }
     if (e.key === ' ') e.preventDefault();
-    if (kCodes[e.key] !== undefined) typed.push(kCodes[e.key]);
-    else if ([...e.key].length === 1) typeText(e.key);
+    if (kNamedKeys.includes(e.key) || [...e.key].length === 1) press(e.key);
   }
 
   function onKeyUp(e) {
@@ -108,13 +120,13 @@ var RaycasterPage = (function() {
   function setUpTouch() {
     for (const button of element('touch').querySelectorAll('button[data-key]')) {
       const key = button.dataset.key;
-      const virtualKey = kVirtualKeys[key];
-      const release = () => { if (virtualKey) held.delete(key); };
+      const arrow = kArrows.includes(key);
+      const release = () => { if (arrow) held.delete(key); };
       button.addEventListener('pointerdown', (e) => {
         e.preventDefault();
         if (state === 'ended') return;
-        if (virtualKey) held.add(key);
-        else typed.push(key === 'Enter' ? 13 : key.charCodeAt(0));
+        if (arrow) held.add(key);
+        else press(key);
       });
       for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, release);
       button.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -128,7 +140,7 @@ var RaycasterPage = (function() {
     file.arrayBuffer().then((bytes) => {
       if (state === 'ended') return;
       FS.writeFile(mapPath, new Uint8Array(bytes));
-      typed.push(13);
+      press('Enter');
       canvas.focus();
     }, (error) => {
       fail('ReadWholeFile: Cannot read the map file (' + error.message + '): ' + file.name);
@@ -219,14 +231,40 @@ var RaycasterPage = (function() {
       context.putImageData(image, 0, 0);
       ++frames;
     },
+    // Arrows come with no number: each is given the next bit of heldArrows.
+    nameKey(name, code) {
+      if (code < 0) arrowBits[name] = 1 << Object.keys(arrowBits).length;
+      else codes[name] = code;
+    },
     nextKey() {
       const usable = state !== 'ended' && !element('error-box').open && !document.hidden;
-      RaycasterPads.poll(usable, (stands) => { if (stands === 'F11') toggleFullScreen(); else typed.push(stands); });
-      return typed.length ? typed.shift() : -1;
+      RaycasterPads.poll(usable, (stands) => { if (stands === 'F11') toggleFullScreen(); else press(stands); });
+      const key = typed.length ? typed.shift() : -1;
+      return typeof key === 'string' ? codes[key] : key;
     },
-    keyHeld(virtualKey) {
-      for (const source of held) if ((kVirtualKeys[source] || kLetterArrows[source]) === virtualKey) return true;
-      return RaycasterPads.holds(virtualKey);
+    heldArrows() {
+      let bits = 0;
+      for (const source of held) bits |= arrowBits[arrowOf(source)] || 0;
+      for (const arrow of kArrows) if (RaycasterPads.holds(arrow)) bits |= arrowBits[arrow] || 0;
+      return bits;
+    },
+    // turn is the program's: each frame the browser draws runs one. A program
+    // that ended meanwhile leaves its exception with the frame; any other
+    // failure (a trap, a canvas the browser refuses) ends it with the box.
+    runFrames(turn) {
+      const frame = () => {
+        if (state === 'ended') return;
+        try {
+          turn();
+        } catch (e) {
+          if (e === 'unwind' || e instanceof ExitStatus) return;
+          page.showErrorBox('The program failed: ' + e, 'Operation aborted');
+          page.endProgram(1);
+          return;
+        }
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
     },
     // Inside another page's frame, only a click takes the focus from that page.
     focusCanvas() { if (canvas && (window.top === window || document.hasFocus())) canvas.focus(); },

@@ -4,6 +4,7 @@
 
 #include "app/FatalError.h"
 #include "app/FrmMain.h"
+#include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Angles.h"
 #include "tests/support/TempDir.h"
@@ -15,16 +16,16 @@ class FrmMainTest : public testing::Test {
   TempDir dir;
   std::string mapPath = dir.Write("data/map1.txt", "header\r\n1111\r\n1  1\r\n1 X1\r\n1111");
   HeadlessProgram program;
-  HeadlessWindow window{503, 380};
+  HeadlessBackend window{BackendText(), 503, 380};
   FrmMain form{window, mapPath};
   const Pose& player = form.world.player;
 
-  // Runs the start-up (Resize, then Activate and its frame loop) until the
-  // queued close ends the program, and returns the exit status.
+  // Runs the start-up (the board fitted, the map loaded) and the frame loop
+  // until the queued close ends the program, and returns the exit status.
   int RunUntilClosed() {
     window.QueueClose();
     try {
-      window.Show();
+      form.Run();
     } catch (const ProgramEnded& ended) {
       return ended.status;
     }
@@ -34,16 +35,16 @@ class FrmMainTest : public testing::Test {
 
 TEST_F(FrmMainTest, StartUpFitsTheSurfaceLoadsTheMapAndShowsFirstPerson) {
   EXPECT_FALSE(form.View3D);
-  EXPECT_EQ(form.picBoard.width, 441) << "the design size until the first Resize";
+  EXPECT_EQ(form.board.width, 441) << "the design size until the first Resize";
   EXPECT_EQ(RunUntilClosed(), 0);
   EXPECT_TRUE(form.View3D);
-  EXPECT_EQ(form.picBoard.width, 503);
-  EXPECT_EQ(form.picBoard.height, 380);
+  EXPECT_EQ(form.board.width, 503);
+  EXPECT_EQ(form.board.height, 380);
   EXPECT_EQ(player.x, 637.5);
   EXPECT_EQ(player.y, 637.5);
   EXPECT_EQ(player.angle, 4.712388980384685);
   EXPECT_EQ(window.focusCalls, 1);
-  EXPECT_EQ(window.pumps, 1);
+  EXPECT_EQ(window.polls, 1) << "the loop's first turn took the close";
 }
 
 TEST_F(FrmMainTest, SpaceFlipsTheViewAndEnterResetsThePoseButNotTheView) {
@@ -51,48 +52,49 @@ TEST_F(FrmMainTest, SpaceFlipsTheViewAndEnterResetsThePoseButNotTheView) {
   form.View3D = true;
   form.world.player = {-5, -5, 1};
   for (int code : {32, 13, 27, 8, int{'a'}, int{'X'}, int{'1'}}) window.QueueKeyPress(static_cast<std::int16_t>(code));
-  form.RunFrame();
+  form.RunTurn();
   EXPECT_FALSE(form.View3D);
   EXPECT_EQ(player.x, 637.5);
   EXPECT_EQ(player.y, 637.5);
   EXPECT_EQ(player.angle, kThreeHalvesPi);
   window.QueueKeyPress(32);
   window.QueueKeyPress(32);
-  form.RunFrame();
+  form.RunTurn();
   EXPECT_FALSE(form.View3D) << "Space twice returns to the same view";
   window.QueueKeyPress(32);
-  form.RunFrame();
+  form.RunTurn();
   EXPECT_TRUE(form.View3D);
 }
 
 TEST_F(FrmMainTest, FrameDrawsTheViewTheFlagSelects) {
   form.ResetChar();
   form.View3D = true;
-  form.RunFrame();
-  const Colour firstPerson = form.picBoard.At(250, 190);
+  form.RunTurn();
+  const Colour firstPerson = window.surface.At(250, 190);
   window.QueueKeyPress(32);
-  form.RunFrame();
-  EXPECT_EQ(form.picBoard.At(5, 150), Palette16(1)) << "the map shows the fill of wall cell (0, 0)";
-  EXPECT_NE(form.picBoard.At(250, 190), firstPerson);
+  form.RunTurn();
+  EXPECT_EQ(window.surface.At(5, 150), Palette16(1)) << "the map shows the fill of wall cell (0, 0)";
+  EXPECT_NE(window.surface.At(250, 190), firstPerson);
+  EXPECT_EQ(window.presents, 2) << "each turn shows its frame";
 }
 
 TEST_F(FrmMainTest, ResizeRefitsTheSurfaceBeforeTheNextFrame) {
   form.ResetChar();
   form.View3D = true;
   window.QueueResize(640, 0);
-  form.RunFrame();
-  EXPECT_EQ(form.picBoard.width, 640);
-  EXPECT_EQ(form.picBoard.height, 0) << "a minimised window may report no height; drawing goes on";
+  form.RunTurn();
+  EXPECT_EQ(window.surface.width, 640);
+  EXPECT_EQ(window.surface.height, 0) << "a minimised window may report no height; drawing goes on";
   window.QueueResize(20, 10);
-  form.RunFrame();
-  EXPECT_EQ(form.picBoard.pixels.size(), 200u);
+  form.RunTurn();
+  EXPECT_EQ(window.surface.pixels.size(), 200u);
 }
 
 TEST_F(FrmMainTest, TicksMoveThePlayerWithTheHeldKeys) {
   form.ResetChar();
-  window.HoldKeys({VK_UP});
+  window.HoldKeys({kArrowUp});
   window.QueueTick();
-  form.RunFrame();
+  form.RunTurn();
   EXPECT_EQ(player.y, 617.5);
 }
 
@@ -105,7 +107,7 @@ TEST_F(FrmMainTest, MalformedMapAtStartShowsTheBoxAndEndsWithOne) {
   EXPECT_EQ(program.boxTitle, "Operation aborted");
   EXPECT_EQ(program.boxMessage, message);
   EXPECT_EQ(program.boxes, 1);
-  EXPECT_EQ(window.pumps, 0) << "no frame after the box";
+  EXPECT_EQ(window.polls, 0) << "no frame after the box";
 }
 
 // Each kind of error a load gives reaches the box and standard error unchanged.
@@ -170,10 +172,11 @@ TEST_F(FrmMainTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
   if (!FAILED_ALLOCATIONS_THROW) GTEST_SKIP() << "built with AddressSanitizer";
   window.QueueResize(1e8f, 0);
   window.QueueResize(1e8f, 1e8f);  // 10^16 pixels, more than any address space holds
+  window.QueueTick();  // the turn's frame, before the close
   EXPECT_EQ(RunUntilClosed(), 1);
   EXPECT_EQ(program.boxes, 1);
   EXPECT_EQ(program.boxMessage, "FrmMain: Out of memory, the program cannot go on");
-  EXPECT_EQ(form.picBoard.pixels.capacity(), 0u) << "the image gave back its storage before the box";
+  EXPECT_EQ(window.surface.pixels.capacity(), 0u) << "the image gave back its storage before the box";
 }
 
 TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {
@@ -181,12 +184,12 @@ TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {
   EXPECT_EQ(form.world.grid(1, 1), 16);
   dir.Write("data/map1.txt", "h\r\nX");
   window.QueueKeyPress(13);
-  form.RunFrame();
+  form.RunTurn();
   EXPECT_EQ(form.world.grid(1, 1), 0);
   EXPECT_EQ(player.x, 127.5);
   std::filesystem::remove(mapPath);
   window.QueueKeyPress(13);
-  form.RunFrame();
+  form.RunTurn();
   EXPECT_EQ(form.world.grid(0, 0), 0) << "a deleted map reloads as the all-wall grid";
   EXPECT_EQ(player.x, 127.5);
 }

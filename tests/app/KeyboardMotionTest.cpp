@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/KeyboardMotion.h"
-#include "platform/Headless.h"
+#include "platform/Keys.h"
 #include "world/Trigonometry.h"
 #include "world/World.h"
 
@@ -26,9 +26,7 @@ class KeyboardTickTest : public testing::TestWithParam<TickCase> {};
 TEST_P(KeyboardTickTest, TurnsThenSteps) {
   const TickCase& c = GetParam();
   Pose player{1000, 1000, c.angle};
-  HeadlessWindow keys(1, 1);
-  keys.HoldKeys(c.held);
-  KeyboardTick(keys, player);
+  KeyboardTick(HeldKeys::Of(c.held), player);
   EXPECT_EQ(player.angle, c.expectedAngle);
   EXPECT_EQ(player.x, c.expectedX);
   EXPECT_EQ(player.y, c.expectedY);
@@ -41,21 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTickTest,
     testing::Values(
         TickCase{"NoneLeavesEverything", {}, 7.5, 7.5, 1000, 1000},
-        TickCase{"LeftWrapsBelowZero", {VK_LEFT}, 0.02, 6.247085438365477, 1000, 1000},
-        TickCase{"RightWrapsAboveTwoPi", {VK_RIGHT}, 6.26, 0.032914561634522777, 1000, 1000},
-        TickCase{"LeftWinsOverRight", {VK_LEFT, VK_RIGHT}, 1, 1 - kStep, 1000, 1000},
-        TickCase{"TurnEndingOnTwoPiStays", {VK_RIGHT}, 6.28318530717958 - kStep, 6.28318530717958, 1000, 1000},
-        TickCase{"ForwardFromTheResetHeading", {VK_UP}, kUp, kUp, 1000 + Cosine(kUp) * 20, 980},
-        TickCase{"BackwardFromTheResetHeading", {VK_DOWN}, kUp, kUp, 1000 - Cosine(kUp) * 20, 1020},
-        TickCase{"UpWinsOverDown", {VK_UP, VK_DOWN}, 0, 0, 1020, 1000},
-        TickCase{"TurnComesBeforeTheStep", {VK_LEFT, VK_UP}, kStep, 0, 1020, 1000}),
+        TickCase{"LeftWrapsBelowZero", {kArrowLeft}, 0.02, 6.247085438365477, 1000, 1000},
+        TickCase{"RightWrapsAboveTwoPi", {kArrowRight}, 6.26, 0.032914561634522777, 1000, 1000},
+        TickCase{"LeftWinsOverRight", {kArrowLeft, kArrowRight}, 1, 1 - kStep, 1000, 1000},
+        TickCase{"TurnEndingOnTwoPiStays", {kArrowRight}, 6.28318530717958 - kStep, 6.28318530717958, 1000, 1000},
+        TickCase{"ForwardFromTheResetHeading", {kArrowUp}, kUp, kUp, 1000 + Cosine(kUp) * 20, 980},
+        TickCase{"BackwardFromTheResetHeading", {kArrowDown}, kUp, kUp, 1000 - Cosine(kUp) * 20, 1020},
+        TickCase{"UpWinsOverDown", {kArrowUp, kArrowDown}, 0, 0, 1020, 1000},
+        TickCase{"TurnComesBeforeTheStep", {kArrowLeft, kArrowUp}, kStep, 0, 1020, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyboardTick, ForwardStepFromTheResetHeadingBarelyMovesX) {
   Pose player{.angle = kUp};
-  HeadlessWindow keys(1, 1);
-  keys.HoldKeys({VK_UP});
-  KeyboardTick(keys, player);
+  KeyboardTick({kArrowUp}, player);
   EXPECT_EQ(player.y, -20);
   EXPECT_NE(player.x, 0) << "the cosine of the heading is not exactly 0";
   EXPECT_NEAR(player.x, -9.2e-14, 1e-15);
@@ -63,9 +59,7 @@ TEST(KeyboardTick, ForwardStepFromTheResetHeadingBarelyMovesX) {
 
 TEST(KeyboardTick, WalksThroughWallsAndOffTheGrid) {
   Pose player{127.5, 127.5, kUp};
-  HeadlessWindow keys(1, 1);
-  keys.HoldKeys({VK_UP});
-  for (int tick = 0; tick < 1000; ++tick) KeyboardTick(keys, player);
+  for (int tick = 0; tick < 1000; ++tick) KeyboardTick({kArrowUp}, player);
   EXPECT_LT(player.y, -19000);
 }
 

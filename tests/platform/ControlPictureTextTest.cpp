@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/sdl/FontText.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ Drawn Draw(const std::string& text) {
   SetSurfaceWidth(s, 120);
   ClearSurface(s);
   SetTextPosition(s, 10, 2);
-  PrintText(s, text);
+  SystemFontText().Print(s, text);
   Drawn drawn;
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) {
@@ -37,18 +38,18 @@ Drawn Draw(const std::string& text) {
 }
 
 TEST(ControlPictureText, EachPictureIsDrawnAsItselfAndMeasuredAsDrawn) {
-  ASSERT_GT(TextLineHeight(), 0) << "no font: " << FontProblem();
+  ASSERT_GT(SystemFontText().LineHeight(), 0) << "no font: " << SystemFontText().Problem();
   const std::vector<std::string> pictures = {"\u2400", "\u2409", "\u240a", "\u240d", "\u241b", "\u241f", "\u2421"};
   std::set<std::vector<Colour>> seen;
   for (const std::string& picture : pictures) {
     const Drawn drawn = Draw(picture);
     ASSERT_GE(drawn.left, 10) << "nothing drawn for " << picture;
     EXPECT_TRUE(seen.insert(drawn.pixels).second) << picture << " is drawn as another picture is";
-    EXPECT_LE(drawn.right - 10 + 1, TextWidth(picture)) << picture << " is drawn wider than it measures";
+    EXPECT_LE(drawn.right - 10 + 1, SystemFontText().Width(picture)) << picture << " is drawn wider than it measures";
   }
   // Amid text, what follows a picture starts after it.
   const Drawn amid = Draw("'\u240a'");
-  EXPECT_GE(amid.right - amid.left + 1, TextWidth("\u240a")) << "the quotes overlap the picture";
+  EXPECT_GE(amid.right - amid.left + 1, SystemFontText().Width("\u240a")) << "the quotes overlap the picture";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "render/Map2D.h"
 #include "render/Angles.h"
 #include "tests/support/InlineMap.h"
+#include "platform/Backend.h"
 #include "world/World.h"
 
 namespace {
@@ -84,7 +85,7 @@ class MapFrameTest : public testing::Test {
     world.grid.tileWidth = world.grid.tileHeight = 4;
     SetSurfaceHeight(surface, 80);
     SetSurfaceWidth(surface, 80);
-    DrawMap2D(surface, world.grid, world.player, overlay);
+    DrawMap2D(surface, world.grid, world.player, overlay, BackendText());
   }
   Surface surface;
   MapOverlay overlay;
@@ -125,7 +126,7 @@ TEST(MapFrame, APlayerFarOffTheGridFailsNothing) {
   for (double x : {-1e5, 7e4, 3e9, -1e300}) {
     world.player.x = x;
     world.player.y = 127.5;
-    DrawMap2D(surface, world.grid, world.player, overlay);
+    DrawMap2D(surface, world.grid, world.player, overlay, BackendText());
     EXPECT_EQ(overlay.rays[1].marched, std::fabs(x) < 2e9) << x;
     EXPECT_EQ(overlay.boxDrawn, std::fabs(x) < 2e9) << x;
   }

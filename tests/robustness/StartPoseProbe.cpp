@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "app/FrmMain.h"
+#include "platform/Backend.h"
 #include "world/MapLoader.h"
 #include "world/World.h"
 
 int main() {
-  const std::string path = FrmMain::DefaultMapPath();
+  const std::string path = FrmMain::DefaultMapPath(BackendProgramDirectory());
   World world;
   MapLoad load = LoadMap(path);
   if (!load.Completed()) {

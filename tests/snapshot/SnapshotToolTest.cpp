@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/KeyboardMotion.h"
+#include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
@@ -173,11 +174,9 @@ TEST_F(SnapshotToolTest, TicksRunTheKeyHandlerAfterThePose) {
   const ChildResult result = Run({map, "-", "--trace", "--size", "0x0", "--pose", "600,700,0.5", "--ticks", "LU,LU,,R,RD"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   Pose player{600, 700, 0.5};
-  HeadlessWindow keys(0, 0);
-  for (std::set<int> held : std::vector<std::set<int>>{{VK_LEFT, VK_UP}, {VK_LEFT, VK_UP}, {}, {VK_RIGHT}, {VK_RIGHT, VK_DOWN}}) {
-    keys.HoldKeys(held);
-    KeyboardTick(keys, player);
-  }
+  for (HeldKeys held : std::vector<HeldKeys>{
+           {kArrowLeft, kArrowUp}, {kArrowLeft, kArrowUp}, {}, {kArrowRight}, {kArrowRight, kArrowDown}})
+    KeyboardTick(held, player);
   char expected[128];
   std::snprintf(expected, sizeof expected, "pose %.17g %.17g %.17g", player.x, player.y, player.angle);
   EXPECT_EQ(Lines(result.out, "pose")[0], expected);
@@ -216,7 +215,7 @@ TEST_F(SnapshotToolTest, WrittenFramesArePixelForPixelTheDrawnFrames) {
     Surface surface;
     SetSurfaceHeight(surface, 90);
     SetSurfaceWidth(surface, 120);
-    if (mapView) DrawMap2D(surface, world.grid, world.player);
+    if (mapView) DrawMap2D(surface, world.grid, world.player, BackendText());
     else DrawView3D(surface, world.grid, world.player);
     EXPECT_EQ(written, surface.pixels) << (mapView ? "map" : "first-person");
   }

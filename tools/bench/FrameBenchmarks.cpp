@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/KeyboardMotion.h"
+#include "platform/Backend.h"
 #include "render/Kernels.h"
 #include "render/Map2D.h"
 #include "render/Angles.h"
@@ -116,7 +117,7 @@ void RegisterFrameBenchmarks() {
   const std::string name = "Map/start/" + SizeName(kFrameSizes[0]);
   benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
     Frames(state, name, Room::Start, kFrameSizes[0],
-           [](Surface& surface, const World& world) { DrawMap2D(surface, world.grid, world.player); });
+           [](Surface& surface, const World& world) { DrawMap2D(surface, world.grid, world.player, BackendText()); });
   })->Unit(benchmark::kMicrosecond);
 }
 

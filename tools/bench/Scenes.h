@@ -43,11 +43,12 @@ class RoomMap {
 class Scene {
  public:
   Scene(Room room, int width, int height);
-  Surface& surface() { return form_.picBoard; }
+  // The surface the program's frames are drawn into, of the scene's size.
+  Surface& surface() { return window_.FrameSurface(form_.board.width, form_.board.height); }
   World& world() { return form_.world; }
 
  private:
   RoomMap map_;
-  HeadlessWindow window_;
+  HeadlessBackend window_;
   FrmMain form_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/FrmMain.h"
+#include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   if (options->help) std::printf("%s%s", kUsage, kHelp);
   if (options->version) std::printf("raycaster-snapshot %s\n", RAYCASTER_VERSION);
   if (options->help || options->version) return 0;
-  HeadlessWindow window(static_cast<float>(options->width), static_cast<float>(options->height));
+  HeadlessBackend window(BackendText(), static_cast<float>(options->width), static_cast<float>(options->height));
   FrmMain form(window, options->mapPath, /*missingMapIsError=*/true);
   form.Resize();
   form.ResetChar();  // a rejected map ends here, its message on standard error
@@ -117,10 +118,11 @@ int main(int argc, char** argv) {
   const Pose pose = world.player;
   FirstPersonFrame frame;
   MapOverlay overlay;
-  if (options->mapView) DrawMap2D(form.picBoard, world.grid, pose, overlay);
-  else DrawView3D(form.picBoard, world.grid, pose, frame);
+  Surface& surface = window.FrameSurface(form.board.width, form.board.height);
+  if (options->mapView) DrawMap2D(surface, world.grid, pose, overlay, window.Text());
+  else DrawView3D(surface, world.grid, pose, frame);
 
-  if (options->outPath != "-" && !WritePng(form.picBoard, options->outPath, error)) {
+  if (options->outPath != "-" && !WritePng(surface, options->outPath, error)) {
     std::fprintf(stderr, "raycaster-snapshot: cannot write %s: %s\n", options->outPath.c_str(), error.c_str());
     return 3;
   }

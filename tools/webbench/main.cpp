@@ -11,6 +11,7 @@
 
 #include "app/FrmMain.h"
 #include "platform/Headless.h"
+#include "platform/web/GlyphText.h"
 #include "render/Kernels.h"
 #include "render/View3D.h"
 
@@ -88,10 +89,9 @@ std::string Sizes(const std::vector<double>& values) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
-  HeadlessWindow window(kSizes[0].width, kSizes[0].height);
+  HeadlessBackend window(ReadoutText(), kSizes[0].width, kSizes[0].height);
   FrmMain form(window, argv[1], true);
-  form.Resize();
-  form.ResetChar();
+  form.Start();
   std::string where;
   const bool same = ChosenDrawsTheReference(form.world, where);
   std::vector<double> chosen, reference;

@@ -1,9 +1,8 @@
-// PrintText: the system's default sans-serif font, found through fontconfig and
-// drawn with SDL2_ttf. Only the font library is used here, no video, so the
-// headless tools draw the same text pixels as the window. Few fonts have the
-// control pictures (U+2400 on) that the error box shows for control
-// characters: where the font lacks one, the picture is drawn as Unicode draws
-// it, the character's short name in small letters.
+#include "platform/sdl/FontText.h"
+
+// Few fonts have the control pictures (U+2400 on) that the error box shows for
+// control characters: where the font lacks one, the picture is drawn as
+// Unicode draws it, the character's short name in small letters.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Surface.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace {
@@ -22,7 +20,6 @@ namespace {
 constexpr int kFontPixels = 11;
 constexpr int kSmallFontPixels = 8;
 constexpr int kNamePadding = 1;  // on either side of a control character's name
-constexpr Colour kTextColour = 0xFFFFFF;
 
 std::string FindSansSerifFont() {
   if (!FcInit()) return {};
@@ -178,41 +175,37 @@ const GlyphImage* RenderGlyphs(std::string_view text) {
   return &cache;
 }
 
+class FontText : public TextDrawer {
+ public:
+  void Print(Surface& surface, std::string_view text) const override {
+    if (text.empty() || !std::isfinite(surface.textX) || !std::isfinite(surface.textY)) return;
+    if (const GlyphImage* glyphs = RenderGlyphs(text))
+      DrawCoverage(surface, glyphs->alpha.data(), glyphs->width, glyphs->height, kTextColour);
+  }
+
+  int LineHeight() const override {
+    TTF_Font* font = OpenFontOnce().font;
+    return font ? TTF_FontLineSkip(font) : -1;
+  }
+
+  int Width(std::string_view text) const override {
+    const OpenedFont& opened = OpenFontOnce();
+    if (!opened.font) return -1;
+    int width = 0;
+    for (const TextPiece& piece : Pieces(opened.font, text)) {
+      const int pieceWidth = PieceWidth(opened, piece);
+      if (pieceWidth < 0) return -1;
+      width += pieceWidth;
+    }
+    return width;
+  }
+
+  std::string Problem() const override { return OpenFontOnce().problem; }
+};
+
 }  // namespace
 
-void PrintText(Surface& surface, std::string_view text) {
-  if (text.empty() || !std::isfinite(surface.textX) || !std::isfinite(surface.textY)) return;
-  const GlyphImage* glyphs = RenderGlyphs(text);
-  if (!glyphs) return;
-  const double left = std::floor(surface.textX), top = std::floor(surface.textY);
-  for (int gy = 0; gy < glyphs->height; ++gy) {
-    const double y = top + gy;
-    if (y < 0 || y >= surface.height) continue;
-    for (int gx = 0; gx < glyphs->width; ++gx) {
-      const double x = left + gx;
-      const unsigned alpha = glyphs->alpha[static_cast<std::size_t>(gy) * glyphs->width + gx];
-      if (alpha == 0 || x < 0 || x >= surface.width) continue;
-      Colour& pixel = surface.At(static_cast<int>(x), static_cast<int>(y));
-      pixel = BlendColour(pixel, kTextColour, alpha);
-    }
-  }
+const TextDrawer& SystemFontText() {
+  static const FontText text;
+  return text;
 }
-
-int TextLineHeight() {
-  TTF_Font* font = OpenFontOnce().font;
-  return font ? TTF_FontLineSkip(font) : -1;
-}
-
-int TextWidth(std::string_view text) {
-  const OpenedFont& opened = OpenFontOnce();
-  if (!opened.font) return -1;
-  int width = 0;
-  for (const TextPiece& piece : Pieces(opened.font, text)) {
-    const int pieceWidth = PieceWidth(opened, piece);
-    if (pieceWidth < 0) return -1;
-    width += pieceWidth;
-  }
-  return width;
-}
-
-std::string FontProblem() { return OpenFontOnce().problem; }
