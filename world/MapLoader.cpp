@@ -136,7 +136,7 @@ std::string ReadWholeFile(const std::filesystem::path& path, bool missingIsError
   errno = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) return CannotRead(path, ReasonOfErrno(errno));
-    const auto buffer = std::make_unique<char[]>(kReadSize);
+  const auto buffer = std::make_unique<char[]>(kReadSize);
   for (;;) {
     errno = 0;
     file.read(buffer.get(), kReadSize);
