@@ -27,8 +27,9 @@ struct ScalarOps {
   static constexpr bool kFused = false;
   static double Select(bool m, double ifTrue, double ifFalse) { return m ? ifTrue : ifFalse; }
   static double Abs(double v) { return std::fabs(v); }
-  static double Floor(double v) { return std::floor(v); }
-  static double FusedMultiplySubtract(double, double, double);  // never called: not fused
+  // The lowest two bits of a whole number below 2^31 in magnitude.
+  static bool Odd(double k) { return static_cast<long long>(k) & 1; }
+  static bool SecondBit(double k) { return static_cast<long long>(k) & 2; }
   static bool Not(bool m) { return !m; }
   static bool All(bool m) { return m; }
   // The four columns of row `index` (a whole number) of a table.
@@ -120,10 +121,8 @@ TRIGONOMETRY_INLINE Reduced<Ops> Reduce(V x) {
   const V t = within - k * kHalfPi1;  // exact: k pi/2 lies within a factor 2 of x
   const PairOf<V> s = TwoSum(t, -k * kHalfPi2), u = TwoSum(s.hi, -k * kHalfPi3);
   const PairOf<V> r = TwoSum(u.hi, (s.lo + u.lo) - k * kHalfPi4);
-  const V half = k * 0.5, quarter = k * 0.25;
   using Mask = typename Ops::Mask;
-  return {r, Mask(half != Ops::Floor(half)), Mask(quarter - Ops::Floor(quarter) >= 0.5),
-          Mask(inReach & ((k == 0) | (Ops::Abs(r.hi) >= kSmallestRest)))};
+  return {r, Ops::Odd(k), Ops::SecondBit(k), Mask(inReach & ((k == 0) | (Ops::Abs(r.hi) >= kSmallestRest)))};
 }
 
 // sin and cos of r = a + h with a = j / 128 from the table:

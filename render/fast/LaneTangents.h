@@ -21,7 +21,15 @@ struct TrigonometryOps {
   LANES_INLINE static Value Abs(const Value& v) {
     return reinterpret_cast<Value>(reinterpret_cast<Mask>(v) & INT64_MAX);
   }
-  LANES_INLINE static Value Floor(const Value& v) { return lanes::Floor(v); }
+  // The lowest two bits of whole numbers below 2^31 in magnitude.
+  LANES_INLINE static Mask Odd(const Value& k) {
+    const Value half = k * 0.5;
+    return half != lanes::Floor(half);
+  }
+  LANES_INLINE static Mask SecondBit(const Value& k) {
+    const Value quarter = k * 0.25;
+    return quarter - lanes::Floor(quarter) >= 0.5;
+  }
 #if LANES_FOUR_WIDE
   LANES_INLINE static Value FusedMultiplySubtract(const Value& a, const Value& b, const Value& c) {
     static_assert(kLanes == 4, "only the four-wide lanes are built for FMA");

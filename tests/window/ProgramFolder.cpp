@@ -5,11 +5,22 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
 // RAYCASTER_TEST_PROGRAM names another build of the program to run instead of
 // this build's, as test.sh does for SDL's portable path.
-ProgramFolder::ProgramFolder() : root_(fs::canonical(folder_.path())) {
+std::string TestedProgram() {
   const char* other = std::getenv("RAYCASTER_TEST_PROGRAM");
-  fs::copy_file(other && *other ? other : RAYCASTER_PROGRAM, Program());
+  return other && *other ? other : RAYCASTER_PROGRAM;
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder() : ProgramFolder(TestedProgram(), "raycaster") {}
+
+ProgramFolder::ProgramFolder(const std::string& program, const std::string& name)
+    : root_(fs::canonical(folder_.path())), name_(name) {
+  fs::copy_file(program, Program());
   fs::create_directory(root_ / "data");
 }
 

@@ -164,14 +164,34 @@ TEST(Trigonometry, QuickEstimateStaysWithinTheBoundOfItsRoundingTest) {
 }
 
 // Found by raycaster-trig-check --search: the arguments whose values lie
-// nearest the midpoint between two doubles (2^-20 ulp and nearer), where the
-// quick estimate cannot tell which way to round and the exact path decides.
+// nearest the midpoint between two doubles, where the quick estimate cannot
+// tell which way to round and the exact path decides. The first rows are the
+// nearest of 9e11 doubles in the program's range (2^-36 to 2^-39 ulp), the
+// others from an earlier, shorter search.
 TEST(Trigonometry, HardestCasesFoundRoundToNearest) {
   struct Case {
     Function f;
     double x, expected;
   };
   const Case cases[] = {
+      {Function::Sine, 0x1.341310a711446p-3, 0x1.32e9f6b75d351p-3},  // 2^-38.2 ulp from a midpoint
+      {Function::Sine, 0x1.b74b265d214a3p+1, -0x1.25322dd50c0cdp-2},  // 2^-37.0 ulp from a midpoint
+      {Function::Sine, 0x1.41edd6d96daaap+2, -0x1.e65e889f6b6e3p-1},  // 2^-37.0 ulp from a midpoint
+      {Function::Sine, 0x1.9dc2c4b087d94p-2, 0x1.9297ebe755ba4p-2},  // 2^-36.8 ulp from a midpoint
+      {Function::Sine, 0x1.2dfdfda467995p+2, -0x1.fffd7313432e7p-1},  // 2^-36.5 ulp from a midpoint
+      {Function::Sine, 0x1.8a848a666b067p+2, -0x1.e5a590b0fc414p-4},  // 2^-36.4 ulp from a midpoint
+      {Function::Cosine, 0x1.89974a9252654p-3, 0x1.f692e96c92133p-1},  // 2^-36.7 ulp from a midpoint
+      {Function::Cosine, 0x1.f2f3f52b643edp+1, -0x1.745b34908458cp-1},  // 2^-36.5 ulp from a midpoint
+      {Function::Cosine, 0x1.91a65dd3769c6p+2, 0x1.fffc67c4abbbp-1},  // 2^-36.4 ulp from a midpoint
+      {Function::Cosine, 0x1.7e6f92c3fb07cp-2, 0x1.dcb4af734c20cp-1},  // 2^-36.0 ulp from a midpoint
+      {Function::Cosine, 0x1.00c59e02ae9a1p+2, -0x1.49f7b74d1e651p-1},  // 2^-35.9 ulp from a midpoint
+      {Function::Cosine, 0x1.4020bef8d06c8p+2, 0x1.246e9b156b619p-2},  // 2^-35.8 ulp from a midpoint
+      {Function::Tangent, 0x1.4dec1506f5b7ap+1, -0x1.2def9f8c8e748p-1},  // 2^-39.3 ulp from a midpoint
+      {Function::Tangent, 0x1.02817c4f70224p+2, 0x1.40fd3e33da754p+0},  // 2^-37.9 ulp from a midpoint
+      {Function::Tangent, 0x1.cf924c73d6a8ep+1, 0x1.0a976bfe7b42bp-1},  // 2^-36.4 ulp from a midpoint
+      {Function::Tangent, 0x1.478f7da40ae1dp-1, 0x1.7d054f56a1c5ap-1},  // 2^-36.4 ulp from a midpoint
+      {Function::Tangent, 0x1.2ede5027399afp-1, 0x1.57f49d87ec86fp-1},  // 2^-36.2 ulp from a midpoint
+      {Function::Tangent, 0x1.36cc34fd3278bp+2, -0x1.b9e9cba801b5p+2},  // 2^-36.1 ulp from a midpoint
       {Function::Sine, 0x1.2c66949299dcp+1, 0x1.6d651afb43658p-1},  // 2^-23.2 ulp from a midpoint
       {Function::Sine, 0x1.bc72ac12c529cp+1, -0x1.4c74d1a2e2895p-2},  // 2^-23.0 ulp from a midpoint
       {Function::Sine, 0x1.6cdcc40ebc838p-4, 0x1.6c614a1db67a2p-4},  // 2^-21.3 ulp from a midpoint
