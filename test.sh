@@ -95,7 +95,8 @@ stage() {
   failed=$((failed + bad))
 }
 
-stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+# The Windows program's window tests (label wine) run in the Windows stage below.
+stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE wine
 
 # The page built for the browser, with the drawing tests built for WebAssembly
 # and run by node; then the page's tests in a headless Chromium, against the
@@ -120,6 +121,32 @@ else
   failed=$((failed + 1))
 fi
 
+# The Windows program, cross-built with MinGW-w64 into build-windows/: its
+# loader and drawing tests under wine, its window driven as the Linux one is
+# on a display of its own, and its zip unpacked and run from its own folder.
+echo "== Windows build"
+if scripts/build-windows.sh; then
+  stage "Windows tests under wine" scripts/wine-test.sh \
+    ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 300
+  start_xvfb RAYCASTER_WINE_DISPLAY
+  stage "Windows window tests under wine" env DISPLAY="$RAYCASTER_WINE_DISPLAY" \
+    RAYCASTER_WINDOWS_PROGRAM="$PWD/build-windows/raycaster.exe" scripts/wine-test.sh \
+    ctest --test-dir build -L wine --output-on-failure --timeout 300
+  echo "== Windows zip"
+  zip_dir=$(mktemp -d)
+  if scripts/package-windows.sh build-windows "$zip_dir" >/dev/null &&
+    DISPLAY=$RAYCASTER_WINE_DISPLAY scripts/wine-test.sh \
+      tests/windows/check-zip.sh "$zip_dir"/raycaster-*-windows-x64.zip build/raycaster-snapshot; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  rm -rf "$zip_dir"
+else
+  echo "test.sh: the Windows build failed"
+  failed=$((failed + 1))
+fi
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the soak, the benchmarks and the release check. SDL draws through its
 # own software path here: the GL driver it would load leaks at exit from code
@@ -137,7 +164,7 @@ if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDe
   # graphics driver leaks at exit as described above.
   stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY -u RAYCASTER_SLEEPING_WAYLAND_DISPLAY \
     "${sanitizer_env[@]}" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine'
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))

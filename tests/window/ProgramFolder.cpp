@@ -4,8 +4,11 @@
 
 namespace fs = std::filesystem;
 
-ProgramFolder::ProgramFolder() : root_(fs::canonical(folder_.path())) {
-  fs::copy_file(RAYCASTER_PROGRAM, Program());
+ProgramFolder::ProgramFolder() : ProgramFolder(RAYCASTER_PROGRAM, "raycaster") {}
+
+ProgramFolder::ProgramFolder(const std::string& program, const std::string& name)
+    : root_(fs::canonical(folder_.path())), name_(name) {
+  fs::copy_file(program, Program());
   fs::create_directory(root_ / "data");
 }
 
