@@ -95,7 +95,7 @@ if [ $windows = yes ]; then
   cmake -S . -B build-release-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_TESTS=OFF
   cmake --build build-release-windows -j "$jobs" --target raycaster
-  files+=("$(basename "$(scripts/package-windows.sh build-release-windows "$out")")")
+  while read -r made; do files+=("$(basename "$made")"); done < <(scripts/package-windows.sh build-release-windows "$out")
 else
   echo "release.sh: the release has no Windows zip"
 fi
