@@ -15,11 +15,11 @@ usage: scripts/release.sh [--no-page] [--no-windows] [-DNAME=VALUE...]
 Makes dist-out/ from the HEAD commit, which must hold every change: the
 Debian package, the source tarball, the web page (built with emscripten;
 left out, and said so, when emscripten is not installed), the Windows zip
-(built with MinGW-w64; left out, and said so, when it is not installed) and
-SHA256SUMS. Two runs on the same commit give the same bytes.
+and installer (built with MinGW-w64; left out, and said so, when it is not
+installed) and SHA256SUMS. Two runs on the same commit give the same bytes.
 
   --no-page       leave the web page out
-  --no-windows    leave the Windows zip out
+  --no-windows    leave the Windows zip and installer out
   -DNAME=VALUE    a setting for the package's CMake configure step, such as
                   -DRAYCASTER_MAINTAINER="Name <address>"
                   -DRAYCASTER_HOMEPAGE=https://example.org/raycaster/
