@@ -4,7 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   Backend& backend = *OpenBackend({"Tolvar's  raycaster", 503, 380}).release();
   backend.SetIcon(DataDirectory(backend.ProgramDirectory()) + "/raycaster.png");
   // Only a map the user asked for must exist.
-  const std::string mapPath = line.mapPath ? *line.mapPath : FrmMain::DefaultMapPath(backend.ProgramDirectory());
-  auto* form = new FrmMain(backend, mapPath, line.mapPath.has_value());
+  const std::string mapPath = line.mapPath ? *line.mapPath : MainWindow::DefaultMapPath(backend.ProgramDirectory());
+  auto* form = new MainWindow(backend, mapPath, line.mapPath.has_value());
   form->Run();
 }

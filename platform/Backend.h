@@ -20,10 +20,18 @@
 #include "platform/Text.h"
 
 struct WindowEvent {
-  enum class Kind { Resize, KeyPress, Close };
+  // MapUnreadable: a map the user gave the window (a page's chosen file)
+  // could not be read; the program ends with the loader's error.
+  enum class Kind { Resize, KeyPress, Close, MapUnreadable };
+  WindowEvent() = default;
+  WindowEvent(Kind kind, std::int16_t code = 0) : kind(kind), code(code) {}
+
   Kind kind = Kind::Resize;
   // KeyPress: a UTF-16 unit of typed text, or one of the codes in Keys.h.
   std::int16_t code = 0;
+  // MapUnreadable: the map's name and why it could not be read, in UTF-8.
+  std::string mapName;
+  std::string reason;
 };
 
 // What the frame being shown shows, for a backend whose page reports it.

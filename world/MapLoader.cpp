@@ -108,9 +108,6 @@ std::string PathText(const std::filesystem::path& path) {
   return ToValidUtf8(std::string(utf8.begin(), utf8.end()));
 }
 
-std::string CannotRead(const std::filesystem::path& path, const std::string& reason) {
-  return "ReadWholeFile: Cannot read the map file (" + reason + "): " + PathText(path);
-}
 
 // The reason an open or a read failed, as the C library words it.
 std::string ReasonOfErrno(int error) {
@@ -173,6 +170,10 @@ void WriteLineToStderr(const std::string& line) {
 }
 
 }  // namespace
+
+std::string CannotRead(const std::filesystem::path& path, const std::string& reason) {
+  return "ReadWholeFile: Cannot read the map file (" + reason + "): " + PathText(path);
+}
 
 MapLoad LoadMap(const std::filesystem::path& path, bool missingIsError) {
   MapLoad load;

@@ -35,6 +35,9 @@ inline std::filesystem::path PathOfUtf8(const std::string& utf8) { return std::u
 // as a header alone and says so on standard error.
 MapLoad LoadMap(const std::filesystem::path& path, bool missingIsError = false);
 
+// The error of a map file that could not be read, for the reason given.
+std::string CannotRead(const std::filesystem::path& path, const std::string& reason);
+
 // A completed load becomes the world: its grid, its name, and the player on its
 // start if it has one. The heading stays as it was.
 void EnterMap(World& world, MapLoad&& load);

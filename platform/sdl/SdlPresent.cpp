@@ -10,17 +10,12 @@
 
 namespace {
 
-// The part of the window surface the frame does not reach: the window is
-// larger than the surface between a size change and its Resize.
+// The part of the window surface the frame does not reach.
 void ClearBeyond(SDL_Surface* target, int width, int height) {
   const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-  if (width < target->w) {
-    const SDL_Rect right{width, 0, target->w - width, height};
-    SDL_FillRect(target, &right, black);
-  }
-  if (height < target->h) {
-    const SDL_Rect below{0, height, target->w, target->h - height};
-    SDL_FillRect(target, &below, black);
+  for (const PixelRect& r : Beyond(width, height, target->w, target->h)) {
+    const SDL_Rect rect{r.x, r.y, r.width, r.height};
+    if (!r.Empty()) SDL_FillRect(target, &rect, black);
   }
 }
 

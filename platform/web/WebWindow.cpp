@@ -22,6 +22,14 @@ EM_JS(void, WebPutFrame, (const void* pixels, int width, int height), {
 EM_JS(void, WebNameKey, (const char* name, int code), { RaycasterPage.nameKey(UTF8ToString(name), code); });
 EM_JS(int, WebNextKey, (), { return RaycasterPage.nextKey(); });
 EM_JS(int, WebHeldArrows, (), { return RaycasterPage.heldArrows(); });
+// part 0 the name, 1 the reason; the length in UTF-8 with size 0, else copied.
+EM_JS(int, WebUnreadableMap, (int part, char* to, int size), {
+  const text = RaycasterPage.unreadableMap(part ? 'reason' : 'name');
+  if (size === 0) return lengthBytesUTF8(text);
+  stringToUTF8(text, to, size);
+  return 0;
+});
+EM_JS(void, WebTakeUnreadableMap, (), { RaycasterPage.takeUnreadableMap(); });
 EM_JS(void, WebFocusCanvas, (), { RaycasterPage.focusCanvas(); });
 EM_JS(void, WebShowErrorBox, (const char* message, const char* title, int writtenLines), {
   RaycasterPage.showErrorBox(UTF8ToString(message), UTF8ToString(title), writtenLines);
@@ -122,6 +130,17 @@ bool WebWindow::PollEvent(WindowEvent& event) {
       event = {WindowEvent::Kind::Resize};
       return true;
     }
+  }
+  if (WebUnreadableMap(0, nullptr, 0) > 0 || WebUnreadableMap(1, nullptr, 0) > 0) {
+    event = {WindowEvent::Kind::MapUnreadable};
+    for (std::string* text : {&event.mapName, &event.reason}) {
+      const int part = text == &event.reason ? 1 : 0;
+      text->resize(static_cast<std::size_t>(WebUnreadableMap(part, nullptr, 0)) + 1);
+      WebUnreadableMap(part, text->data(), static_cast<int>(text->size()));
+      text->pop_back();
+    }
+    WebTakeUnreadableMap();
+    return true;
   }
   const int code = WebNextKey();
   if (code < 0) {

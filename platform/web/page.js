@@ -14,6 +14,7 @@ var RaycasterPage = (function() {
   // two keys and a pad counts once and letting go of one leaves the others.
   const held = new Set();
   const typed = [];  // UTF-16 units of typed text, and names of kNamedKeys
+  const unreadable = [];  // chosen maps that could not be read: {name, reason}
   let canvas = null;
   let context = null;
   let size = null;
@@ -143,7 +144,7 @@ var RaycasterPage = (function() {
       press('Enter');
       canvas.focus();
     }, (error) => {
-      fail('ReadWholeFile: Cannot read the map file (' + error.message + '): ' + file.name);
+      unreadable.push({name: file.name, reason: error.message});
     });
   }
 
@@ -242,6 +243,9 @@ var RaycasterPage = (function() {
       const key = typed.length ? typed.shift() : -1;
       return typeof key === 'string' ? codes[key] : key;
     },
+    // The name or the reason of the first map that could not be read, '' for none.
+    unreadableMap(part) { return unreadable.length ? unreadable[0][part] : ''; },
+    takeUnreadableMap() { unreadable.shift(); },
     heldArrows() {
       let bits = 0;
       for (const source of held) bits |= arrowBits[arrowOf(source)] || 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Keys.h"
+
 namespace {
 
 constexpr const wchar_t* kClassName = L"TolvarRaycaster";
@@ -230,7 +232,8 @@ LRESULT NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       // Control characters made by Ctrl with a letter are shortcuts, not typing.
       const wchar_t code = static_cast<wchar_t>(wParam);
-      const bool typed = code >= 32 || code == 8 || code == 9 || code == 13 || code == 27;
+      const bool typed = code >= kSpaceKey || code == kBackspaceKey || code == kTabKey || code == kEnterKey ||
+                         code == kEscapeKey;
       if (typed && events_) events_->CharacterTyped(code);
       return 0;
     }

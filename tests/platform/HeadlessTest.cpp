@@ -19,6 +19,7 @@ std::string Turn(HeadlessBackend& backend) {
         break;
       case WindowEvent::Kind::KeyPress: log += "key " + std::to_string(event.code) + " "; break;
       case WindowEvent::Kind::Close: log += "unload "; break;
+      case WindowEvent::Kind::MapUnreadable: log += "unreadable " + event.mapName + " "; break;
     }
   }
   if (backend.TickDue()) log += std::string("tick") + (backend.KeysHeld().IsDown(kArrowLeft) ? "L " : " ");

@@ -2,13 +2,13 @@
 // that map's path and where it puts the player, or the load's error.
 #include <cstdio>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 #include "world/MapLoader.h"
 #include "world/World.h"
 
 int main() {
-  const std::string path = FrmMain::DefaultMapPath(BackendProgramDirectory());
+  const std::string path = MainWindow::DefaultMapPath(BackendProgramDirectory());
   World world;
   MapLoad load = LoadMap(path);
   if (!load.Completed()) {

@@ -159,11 +159,19 @@ export default function suites() {
           message: "LoadMap_AssignSymbol: Unknown symbol '\u240a' at 27,0 in untitled", dismiss: 'Escape' },
         { name: 'a byte above 127', text: crLf(['header \xff', '1X\xe9']),
           message: "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled", dismiss: 'click' },
+        // The browser's reason, in the loader's own words.
+        { name: 'a file the browser cannot read', text: '', unreadable: 'The file is gone',
+          message: 'ReadWholeFile: Cannot read the map file (The file is gone): rejected.txt', dismiss: 'Return' },
       ];
       for (const c of cases) {
         it(`${c.name}, dismissed with ${c.dismiss}`, async () => {
           const session = await openPage({ viewport: size });
           try {
+            if (c.unreadable) {
+              await session.page.evaluate(reason => {
+                File.prototype.arrayBuffer = () => Promise.reject(new Error(reason));
+              }, c.unreadable);
+            }
             await pick(session.page, 'rejected.txt', c.text);
             const box = await errorBox(session.page);
             assert.equal(box.title, 'Operation aborted');

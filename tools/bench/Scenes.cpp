@@ -58,7 +58,7 @@ TempMap::~TempMap() {
 
 RoomMap::RoomMap(Room room) {
   switch (room) {
-    case Room::Start: shipped_ = FrmMain::DefaultMapPath(BackendProgramDirectory()); break;
+    case Room::Start: shipped_ = MainWindow::DefaultMapPath(BackendProgramDirectory()); break;
     case Room::Closet: temp_ = std::make_unique<TempMap>(kClosetMap); break;
     case Room::Field: temp_ = std::make_unique<TempMap>(FieldMap()); break;
   }
@@ -66,6 +66,6 @@ RoomMap::RoomMap(Room room) {
 
 Scene::Scene(Room room, int width, int height)
     : map_(room), window_(BackendText(), static_cast<float>(width), static_cast<float>(height)), form_(window_, map_.path()) {
-  form_.Resize();
-  form_.ResetChar();
+  form_.OnResize();
+  form_.ResetFromMap();
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Headless.h"
 #include "platform/Surface.h"
 
@@ -50,5 +50,5 @@ class Scene {
  private:
   RoomMap map_;
   HeadlessBackend window_;
-  FrmMain form_;
+  MainWindow form_;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/Kernels.h"
@@ -62,7 +62,7 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
     PutFloorFrames(state, window);
     return;
   }
-  FrmMain form(window, FrmMain::DefaultMapPath(window.ProgramDirectory()));
+  MainWindow form(window, MainWindow::DefaultMapPath(window.ProgramDirectory()));
   form.Start();
   form.View3D = c.frame != Frame::Map;
   FirstPersonFrame frame;

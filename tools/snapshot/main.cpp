@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Map2D.h"
@@ -106,14 +106,14 @@ int main(int argc, char** argv) {
   if (options->version) std::printf("raycaster-snapshot %s\n", RAYCASTER_VERSION);
   if (options->help || options->version) return 0;
   HeadlessBackend window(BackendText(), static_cast<float>(options->width), static_cast<float>(options->height));
-  FrmMain form(window, options->mapPath, /*missingMapIsError=*/true);
-  form.Resize();
-  form.ResetChar();  // a rejected map ends here, its message on standard error
+  MainWindow form(window, options->mapPath, /*missingMapIsError=*/true);
+  form.OnResize();
+  form.ResetFromMap();  // a rejected map ends here, its message on standard error
   World& world = form.world;
   if (options->pose) world.player = *options->pose;
   for (const auto& held : options->ticks) {
     window.HoldKeys(held);
-    form.Timer();
+    form.OnKeyTick();
   }
   const Pose pose = world.player;
   FirstPersonFrame frame;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Headless.h"
 #include "platform/web/GlyphText.h"
 #include "render/Kernels.h"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
   HeadlessBackend window(ReadoutText(), kSizes[0].width, kSizes[0].height);
-  FrmMain form(window, argv[1], true);
+  MainWindow form(window, argv[1], true);
   form.Start();
   std::string where;
   const bool same = ChosenDrawsTheReference(form.world, where);

@@ -1,4 +1,4 @@
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 
 #include <new>
 #include <utility>
@@ -16,17 +16,17 @@ constexpr float kDesignWidth = 441;
 constexpr float kDesignHeight = 329;
 }  // namespace
 
-FrmMain::FrmMain(Backend& backend, std::string mapPath, bool missingMapIsError)
+MainWindow::MainWindow(Backend& backend, std::string mapPath, bool missingMapIsError)
     : board{kDesignWidth, kDesignHeight},
       backend_(backend),
       mapPath_(std::move(mapPath)),
       missingMapIsError_(missingMapIsError) {}
 
-std::string FrmMain::DefaultMapPath(const std::string& programDirectory) {
+std::string MainWindow::DefaultMapPath(const std::string& programDirectory) {
   return DataDirectory(programDirectory) + "/map1.txt";
 }
 
-void FrmMain::Run() {
+void MainWindow::Run() {
   try {
     Start();
   } catch (const std::bad_alloc&) {
@@ -35,21 +35,21 @@ void FrmMain::Run() {
   backend_.RunTurns([this] { RunTurn(); });
 }
 
-void FrmMain::Start() {
-  Resize();
-  ResetChar();
+void MainWindow::Start() {
+  OnResize();
+  ResetFromMap();
   View3D = true;
 }
 
-void FrmMain::OutOfMemory() {
+void MainWindow::OutOfMemory() {
   backend_.ReleaseSurfaces();  // most likely what took the memory; the box needs a little
   FatalError("FrmMain: Out of memory, the program cannot go on");
 }
 
-void FrmMain::RunTurn() {
+void MainWindow::RunTurn() {
   try {
     DeliverEvents();
-    if (backend_.TickDue()) Timer();
+    if (backend_.TickDue()) OnKeyTick();
     // Nothing drawn now could be seen: the frame drawn next is the state once
     // the window shows again.
     if (backend_.Hidden()) {
@@ -63,24 +63,25 @@ void FrmMain::RunTurn() {
   }
 }
 
-void FrmMain::DeliverEvents() {
+void MainWindow::DeliverEvents() {
   for (WindowEvent event; backend_.PollEvent(event);) {
     switch (event.kind) {
-      case WindowEvent::Kind::Resize: Resize(); break;
-      case WindowEvent::Kind::KeyPress: KeyPress(event.code); break;
-      case WindowEvent::Kind::Close: Unload();
+      case WindowEvent::Kind::Resize: OnResize(); break;
+      case WindowEvent::Kind::KeyPress: OnKeyPress(event.code); break;
+      case WindowEvent::Kind::Close: OnClose(); break;
+      case WindowEvent::Kind::MapUnreadable: FatalError(CannotRead(PathOfUtf8(event.mapName), event.reason));
     }
   }
 }
 
-Surface& FrmMain::DrawFrame() {
+Surface& MainWindow::DrawFrame() {
   Surface& surface = backend_.FrameSurface(board.width, board.height);
   if (View3D) DrawView3D(surface, world.grid, world.player);
   else DrawMap2D(surface, world.grid, world.player, backend_.Text());
   return surface;
 }
 
-void FrmMain::ResetChar() {
+void MainWindow::ResetFromMap() {
   MapLoad load = LoadMap(PathOfUtf8(mapPath_), missingMapIsError_);
   if (!load.Completed()) FatalError(load.error);
   EnterMap(world, std::move(load));
@@ -88,13 +89,13 @@ void FrmMain::ResetChar() {
   backend_.FocusDrawingArea();
 }
 
-void FrmMain::Resize() { board = {backend_.InnerWidth(), backend_.InnerHeight()}; }
+void MainWindow::OnResize() { board = {backend_.InnerWidth(), backend_.InnerHeight()}; }
 
-void FrmMain::KeyPress(std::int16_t code) {
+void MainWindow::OnKeyPress(std::int16_t code) {
   if (code == kSpaceKey) View3D = !View3D;
-  if (code == kEnterKey) ResetChar();
+  if (code == kEnterKey) ResetFromMap();
 }
 
-void FrmMain::Timer() { KeyboardTick(backend_.KeysHeld(), world.player); }
+void MainWindow::OnKeyTick() { KeyboardTick(backend_.KeysHeld(), world.player); }
 
-void FrmMain::Unload() { backend_.EndProgram(0); }
+void MainWindow::OnClose() { backend_.EndProgram(0); }

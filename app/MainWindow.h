@@ -7,11 +7,11 @@
 #include "platform/Backend.h"
 #include "world/World.h"
 
-class FrmMain {
+class MainWindow {
  public:
-  // mapPath is the map ResetChar loads, by default map1.txt in the program's
+  // mapPath is the map ResetFromMap loads, by default map1.txt in the program's
   // DataDirectory; a missing file is all wall unless missingMapIsError.
-  FrmMain(Backend& backend, std::string mapPath, bool missingMapIsError = false);
+  MainWindow(Backend& backend, std::string mapPath, bool missingMapIsError = false);
   static std::string DefaultMapPath(const std::string& programDirectory);
 
   // Fits the board to the window, loads the world, then runs the frame loop.
@@ -23,12 +23,17 @@ class FrmMain {
   void RunTurn();
   // The current view drawn into the backend's next surface, which is returned.
   Surface& DrawFrame();
-  void ResetChar();
+  // Loads the map afresh, puts the player at its start facing up and gives the
+  // drawing area the keys.
+  void ResetFromMap();
 
-  void Resize();
-  void KeyPress(std::int16_t code);
-  void Timer();
-  void Unload();
+  // What the window's events do: the board follows the window's size, Space
+  // flips the view, Enter reloads the map, a tick moves the player by the
+  // held arrows, and closing ends the program with status 0.
+  void OnResize();
+  void OnKeyPress(std::int16_t code);
+  void OnKeyTick();
+  void OnClose();
 
   bool View3D = false;
   // The size every frame is drawn at.

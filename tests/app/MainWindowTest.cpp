@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 
 #include "app/FatalError.h"
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Angles.h"
@@ -11,13 +16,13 @@
 
 namespace {
 
-class FrmMainTest : public testing::Test {
+class MainWindowTest : public testing::Test {
  protected:
   TempDir dir;
   std::string mapPath = dir.Write("data/map1.txt", "header\r\n1111\r\n1  1\r\n1 X1\r\n1111");
   HeadlessProgram program;
   HeadlessBackend window{BackendText(), 503, 380};
-  FrmMain form{window, mapPath};
+  MainWindow form{window, mapPath};
   const Pose& player = form.world.player;
 
   // Runs the start-up (the board fitted, the map loaded) and the frame loop
@@ -33,7 +38,7 @@ class FrmMainTest : public testing::Test {
   }
 };
 
-TEST_F(FrmMainTest, StartUpFitsTheSurfaceLoadsTheMapAndShowsFirstPerson) {
+TEST_F(MainWindowTest, StartUpFitsTheSurfaceLoadsTheMapAndShowsFirstPerson) {
   EXPECT_FALSE(form.View3D);
   EXPECT_EQ(form.board.width, 441) << "the design size until the first Resize";
   EXPECT_EQ(RunUntilClosed(), 0);
@@ -47,8 +52,8 @@ TEST_F(FrmMainTest, StartUpFitsTheSurfaceLoadsTheMapAndShowsFirstPerson) {
   EXPECT_EQ(window.polls, 1) << "the loop's first turn took the close";
 }
 
-TEST_F(FrmMainTest, SpaceFlipsTheViewAndEnterResetsThePoseButNotTheView) {
-  form.ResetChar();
+TEST_F(MainWindowTest, SpaceFlipsTheViewAndEnterResetsThePoseButNotTheView) {
+  form.ResetFromMap();
   form.View3D = true;
   form.world.player = {-5, -5, 1};
   for (int code : {32, 13, 27, 8, int{'a'}, int{'X'}, int{'1'}}) window.QueueKeyPress(static_cast<std::int16_t>(code));
@@ -66,8 +71,8 @@ TEST_F(FrmMainTest, SpaceFlipsTheViewAndEnterResetsThePoseButNotTheView) {
   EXPECT_TRUE(form.View3D);
 }
 
-TEST_F(FrmMainTest, FrameDrawsTheViewTheFlagSelects) {
-  form.ResetChar();
+TEST_F(MainWindowTest, FrameDrawsTheViewTheFlagSelects) {
+  form.ResetFromMap();
   form.View3D = true;
   form.RunTurn();
   const Colour firstPerson = window.surface.At(250, 190);
@@ -78,8 +83,8 @@ TEST_F(FrmMainTest, FrameDrawsTheViewTheFlagSelects) {
   EXPECT_EQ(window.presents, 2) << "each turn shows its frame";
 }
 
-TEST_F(FrmMainTest, ResizeRefitsTheSurfaceBeforeTheNextFrame) {
-  form.ResetChar();
+TEST_F(MainWindowTest, ResizeRefitsTheSurfaceBeforeTheNextFrame) {
+  form.ResetFromMap();
   form.View3D = true;
   window.QueueResize(640, 0);
   form.RunTurn();
@@ -90,15 +95,15 @@ TEST_F(FrmMainTest, ResizeRefitsTheSurfaceBeforeTheNextFrame) {
   EXPECT_EQ(window.surface.pixels.size(), 200u);
 }
 
-TEST_F(FrmMainTest, TicksMoveThePlayerWithTheHeldKeys) {
-  form.ResetChar();
+TEST_F(MainWindowTest, TicksMoveThePlayerWithTheHeldKeys) {
+  form.ResetFromMap();
   window.HoldKeys({kArrowUp});
   window.QueueTick();
   form.RunTurn();
   EXPECT_EQ(player.y, 617.5);
 }
 
-TEST_F(FrmMainTest, MalformedMapAtStartShowsTheBoxAndEndsWithOne) {
+TEST_F(MainWindowTest, MalformedMapAtStartShowsTheBoxAndEndsWithOne) {
   dir.Write("data/map1.txt", "h\r\n11a1");
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunUntilClosed(), 1);
@@ -111,7 +116,7 @@ TEST_F(FrmMainTest, MalformedMapAtStartShowsTheBoxAndEndsWithOne) {
 }
 
 // Each kind of error a load gives reaches the box and standard error unchanged.
-TEST_F(FrmMainTest, EveryLoadErrorShowsItsMessageAndEndsWithOne) {
+TEST_F(MainWindowTest, EveryLoadErrorShowsItsMessageAndEndsWithOne) {
   std::string tooManyLines = "h";
   for (int line = 0; line < 300; ++line) tooManyLines += "\r\n";
   const struct {
@@ -130,7 +135,7 @@ TEST_F(FrmMainTest, EveryLoadErrorShowsItsMessageAndEndsWithOne) {
     else dir.Write("data/map1.txt", c.text);
     testing::internal::CaptureStderr();
     try {
-      form.ResetChar();
+      form.ResetFromMap();
       ADD_FAILURE() << c.name << ": the program went on";
     } catch (const ProgramEnded& ended) {
       EXPECT_EQ(ended.status, 1) << c.name;
@@ -168,7 +173,7 @@ TEST(FatalError, EmptyTextShowsTheDefaultMessage) {
 #define FAILED_ALLOCATIONS_THROW 1
 #endif
 
-TEST_F(FrmMainTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
+TEST_F(MainWindowTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
   if (!FAILED_ALLOCATIONS_THROW) GTEST_SKIP() << "built with AddressSanitizer";
   window.QueueResize(1e8f, 0);
   window.QueueResize(1e8f, 1e8f);  // 10^16 pixels, more than any address space holds
@@ -179,8 +184,8 @@ TEST_F(FrmMainTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
   EXPECT_EQ(window.surface.pixels.capacity(), 0u) << "the image gave back its storage before the box";
 }
 
-TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {
-  form.ResetChar();
+TEST_F(MainWindowTest, EnterReadsTheMapAfresh) {
+  form.ResetFromMap();
   EXPECT_EQ(form.world.grid(1, 1), 16);
   dir.Write("data/map1.txt", "h\r\nX");
   window.QueueKeyPress(13);
@@ -192,6 +197,52 @@ TEST_F(FrmMainTest, EnterReadsTheMapAfresh) {
   form.RunTurn();
   EXPECT_EQ(form.world.grid(0, 0), 0) << "a deleted map reloads as the all-wall grid";
   EXPECT_EQ(player.x, 127.5);
+}
+
+
+// The address space in use now, from the kernel's count of this process's pages.
+std::size_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A resize reshapes the surface once, from both sizes: between two extreme
+// shapes no surface of one old and one new size is ever asked for (16384 x
+// 16384 would be 1 GiB, 3840 x 2160 33 MB), which an address space of a few
+// megabytes more than the process has shows.
+TEST_F(MainWindowTest, ResizeBetweenExtremeShapesAllocatesNoLargerThanTheFinalSurface) {
+  if (!FAILED_ALLOCATIONS_THROW) GTEST_SKIP() << "built with AddressSanitizer";
+  const struct {
+    float fromWidth, fromHeight, toWidth, toHeight;
+  } cases[] = {{16384, 1, 1, 16384}, {1, 16384, 16384, 1}, {3840, 100, 100, 2160}, {100, 2160, 3840, 100}};
+  for (const auto& c : cases) {
+    form.ResetFromMap();
+    for (bool firstPerson : {true, false}) {
+      form.View3D = firstPerson;
+      window.QueueResize(c.fromWidth, c.fromHeight);
+      form.RunTurn();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const rlimit limit{AddressSpaceInUse() + (24u << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &limit);
+        window.QueueResize(c.toWidth, c.toHeight);
+        try {
+          form.RunTurn();
+        } catch (const ProgramEnded& ended) {
+          _exit(10 + ended.status);  // the out-of-memory box
+        }
+        _exit(window.surface.width == static_cast<int>(c.toWidth) ? 0 : 2);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight
+          << (firstPerson ? " first-person" : " map") << ": status " << status;
+    }
+  }
 }
 
 }  // namespace
