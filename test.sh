@@ -137,7 +137,8 @@ fi
 
 # The Windows program, cross-built with MinGW-w64 into build-windows/: its
 # loader and drawing tests under wine, its window driven as the Linux one is
-# on a display of its own, and its zip unpacked and run from its own folder.
+# on a display of its own, its zip unpacked and run from its own folder, and
+# its installer run silently, each package check counted as one test.
 echo "== Windows build"
 if scripts/build-windows.sh; then
   stage "Windows tests under wine" scripts/wine-test.sh \
@@ -146,16 +147,24 @@ if scripts/build-windows.sh; then
   stage "Windows window tests under wine" env DISPLAY="$RAYCASTER_WINE_DISPLAY" \
     RAYCASTER_WINDOWS_PROGRAM="$PWD/build-windows/raycaster.exe" scripts/wine-test.sh \
     ctest --test-dir build -L wine --output-on-failure --timeout 300
-  echo "== Windows zip"
-  zip_dir=$(mktemp -d)
-  if scripts/package-windows.sh build-windows "$zip_dir" >/dev/null &&
-    DISPLAY=$RAYCASTER_WINE_DISPLAY scripts/wine-test.sh \
-      tests/windows/check-zip.sh "$zip_dir"/raycaster-*-windows-x64.zip build/raycaster-snapshot; then
-    passed=$((passed + 1))
+  echo "== Windows zip and installer"
+  package_dir=$(mktemp -d)
+  version=$(sed -nE 's/^project\(raycaster VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+  if scripts/package-windows.sh build-windows "$package_dir" >/dev/null; then
+    for check in "tests/windows/check-zip.sh $package_dir/raycaster-$version-windows-x64.zip build/raycaster-snapshot" \
+      "tests/windows/check-installer.sh $package_dir/raycaster-$version-windows-x64-setup.exe $version"; do
+      # shellcheck disable=SC2086  # each check is a command and its arguments
+      if DISPLAY=$RAYCASTER_WINE_DISPLAY scripts/wine-test.sh $check; then
+        passed=$((passed + 1))
+      else
+        failed=$((failed + 1))
+      fi
+    done
   else
-    failed=$((failed + 1))
+    echo "test.sh: the Windows packages were not made"
+    failed=$((failed + 2))
   fi
-  rm -rf "$zip_dir"
+  rm -rf "$package_dir"
 else
   echo "test.sh: the Windows build failed"
   failed=$((failed + 1))

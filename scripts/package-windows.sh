@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Packs a Windows build into raycaster-VERSION-windows-x64.zip: the stripped
 # program, data\map1.txt, the licence and a short read-me, the text files with
-# CR LF line ends, everything in one folder raycaster-VERSION. With
-# SOURCE_DATE_EPOCH set, the zip's bytes depend on the sources alone.
+# CR LF line ends, everything in one folder raycaster-VERSION; and, where
+# makensis is installed, the same files as the installer
+# raycaster-VERSION-windows-x64-setup.exe (dist/windows-installer.nsi). With
+# SOURCE_DATE_EPOCH set, their bytes depend on the sources alone. Prints the
+# files it made, one a line.
 #   scripts/package-windows.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,3 +35,8 @@ find "$folder" -exec touch -h -d "@$stamp" {} +
 rm -f "$out/$name.zip"
 (cd "$stage" && find "raycaster-$version" | LC_ALL=C sort | TZ=UTC zip -X -D -9 -q "$out/$name.zip" -@)
 echo "$out/$name.zip"
+if command -v makensis >/dev/null; then
+  makensis -V2 -DVERSION="$version" -DSOURCE="$folder" -DOUT="$out/$name-setup.exe" \
+    "$root/dist/windows-installer.nsi" >&2
+  echo "$out/$name-setup.exe"
+fi

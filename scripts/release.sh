@@ -15,11 +15,11 @@ usage: scripts/release.sh [--no-page] [--no-windows] [-DNAME=VALUE...]
 Makes dist-out/ from the HEAD commit, which must hold every change: the
 Debian package, the source tarball, the web page (built with emscripten;
 left out, and said so, when emscripten is not installed), the Windows zip
-(built with MinGW-w64; left out, and said so, when it is not installed) and
-SHA256SUMS. Two runs on the same commit give the same bytes.
+and installer (built with MinGW-w64; left out, and said so, when it is not
+installed) and SHA256SUMS. Two runs on the same commit give the same bytes.
 
   --no-page       leave the web page out
-  --no-windows    leave the Windows zip out
+  --no-windows    leave the Windows zip and installer out
   -DNAME=VALUE    a setting for the package's CMake configure step, such as
                   -DRAYCASTER_MAINTAINER="Name <address>"
                   -DRAYCASTER_HOMEPAGE=https://example.org/raycaster/
@@ -95,7 +95,7 @@ if [ $windows = yes ]; then
   cmake -S . -B build-release-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_TESTS=OFF
   cmake --build build-release-windows -j "$jobs" --target raycaster
-  files+=("$(basename "$(scripts/package-windows.sh build-release-windows "$out")")")
+  while read -r made; do files+=("$(basename "$made")"); done < <(scripts/package-windows.sh build-release-windows "$out")
 else
   echo "release.sh: the release has no Windows zip"
 fi

@@ -81,7 +81,8 @@ grep -q 'no Windows zip' "$work/no-page.log" || fail "release.sh --no-windows do
 
 release first
 zip=raycaster-1.0-windows-x64.zip
-[ "$(summed first)" = "$deb raycaster-1.0.tar.gz raycaster.html $zip" ] || fail "release.sh sums $(summed first)"
+[ "$(summed first)" = "$deb raycaster-1.0.tar.gz raycaster.html $zip raycaster-1.0-windows-x64-setup.exe" ] ||
+  fail "release.sh sums $(summed first)"
 # The zip: one folder with the program, its map, the licence and a read-me,
 # the text in CR LF, dated at the commit.
 listing=$(unzip -Z1 "$work/first/$zip" | paste -sd ' ')
