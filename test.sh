@@ -95,7 +95,22 @@ stage() {
   failed=$((failed + bad))
 }
 
-stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+# The Windows program's window tests (label wine) run in the Windows stage below.
+stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE wine
+
+# SDL's portable path: the program built without its X11 and Wayland parts,
+# showing frames through SDL's window surface, under the X11 rows of the
+# window tests built above. The rows left out test those parts themselves: a
+# covered window and one destroyed by another client are seen through them.
+if cmake -S . -B build-portable -DRAYCASTER_SDL_DISPLAY_PARTS=OFF -DRAYCASTER_TESTS=OFF -DRAYCASTER_TOOLS=OFF \
+  >/dev/null && cmake --build build-portable -j "$jobs" --target raycaster; then
+  stage "window tests through SDL's window surface" env RAYCASTER_TEST_PROGRAM="$PWD/build-portable/raycaster" \
+    ctest --test-dir build --output-on-failure -L window -LE soak --timeout 600 \
+    -E 'OnWayland|PresentTest|SleepingOutput|DestroyedFromOutside|/Covered'
+else
+  echo "test.sh: the build without SDL's X11 and Wayland parts failed"
+  failed=$((failed + 1))
+fi
 
 # The page built for the browser, with the drawing tests built for WebAssembly
 # and run by node; then the page's tests in a headless Chromium, against the
@@ -120,6 +135,41 @@ else
   failed=$((failed + 1))
 fi
 
+# The Windows program, cross-built with MinGW-w64 into build-windows/: its
+# loader and drawing tests under wine, its window driven as the Linux one is
+# on a display of its own, its zip unpacked and run from its own folder, and
+# its installer run silently, each package check counted as one test.
+echo "== Windows build"
+if scripts/build-windows.sh; then
+  stage "Windows tests under wine" scripts/wine-test.sh \
+    ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 300
+  start_xvfb RAYCASTER_WINE_DISPLAY
+  stage "Windows window tests under wine" env DISPLAY="$RAYCASTER_WINE_DISPLAY" \
+    RAYCASTER_WINDOWS_PROGRAM="$PWD/build-windows/raycaster.exe" scripts/wine-test.sh \
+    ctest --test-dir build -L wine --output-on-failure --timeout 300
+  echo "== Windows zip and installer"
+  package_dir=$(mktemp -d)
+  version=$(sed -nE 's/^project\(raycaster VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+  if scripts/package-windows.sh build-windows "$package_dir" >/dev/null; then
+    for check in "tests/windows/check-zip.sh $package_dir/raycaster-$version-windows-x64.zip build/raycaster-snapshot" \
+      "tests/windows/check-installer.sh $package_dir/raycaster-$version-windows-x64-setup.exe $version"; do
+      # shellcheck disable=SC2086  # each check is a command and its arguments
+      if DISPLAY=$RAYCASTER_WINE_DISPLAY scripts/wine-test.sh $check; then
+        passed=$((passed + 1))
+      else
+        failed=$((failed + 1))
+      fi
+    done
+  else
+    echo "test.sh: the Windows packages were not made"
+    failed=$((failed + 2))
+  fi
+  rm -rf "$package_dir"
+else
+  echo "test.sh: the Windows build failed"
+  failed=$((failed + 1))
+fi
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the soak, the benchmarks and the release check. SDL draws through its
 # own software path here: the GL driver it would load leaks at exit from code
@@ -135,8 +185,9 @@ if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDe
   cmake --build build-asan -j "$jobs"; then
   # The Wayland rows once, in the first stage: through SDL's renderer there the
   # graphics driver leaks at exit as described above.
-  stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY "${sanitizer_env[@]}" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release'
+  stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY -u RAYCASTER_SLEEPING_WAYLAND_DISPLAY \
+    "${sanitizer_env[@]}" \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine'
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))

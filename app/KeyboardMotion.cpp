@@ -1,21 +1,19 @@
 #include "app/KeyboardMotion.h"
 
-#include <cmath>
-
-#include "render/ModRender.h"
-#include "world/World.h"
+#include "render/Angles.h"
+#include "world/Trigonometry.h"
 
 double TurnStep() { return kPi / 56; }
 
-void KeyboardTick(const Window& keys) {
-  if (keys.IsKeyDown(VK_LEFT)) PlayerAngle = NormaliseAngle(PlayerAngle - TurnStep());
-  else if (keys.IsKeyDown(VK_RIGHT)) PlayerAngle = NormaliseAngle(PlayerAngle + TurnStep());
+void KeyboardTick(const HeldKeys& keys, Pose& player) {
+  if (keys.IsDown(kArrowLeft)) player.angle = NormaliseAngle(player.angle - TurnStep());
+  else if (keys.IsDown(kArrowRight)) player.angle = NormaliseAngle(player.angle + TurnStep());
 
-  if (keys.IsKeyDown(VK_UP)) {
-    PlayerX = PlayerX + std::cos(PlayerAngle) * MoveStep;
-    PlayerY = PlayerY + std::sin(PlayerAngle) * MoveStep;
-  } else if (keys.IsKeyDown(VK_DOWN)) {
-    PlayerX = PlayerX - std::cos(PlayerAngle) * MoveStep;
-    PlayerY = PlayerY - std::sin(PlayerAngle) * MoveStep;
+  if (keys.IsDown(kArrowUp)) {
+    player.x = player.x + Cosine(player.angle) * MoveStep;
+    player.y = player.y + Sine(player.angle) * MoveStep;
+  } else if (keys.IsDown(kArrowDown)) {
+    player.x = player.x - Cosine(player.angle) * MoveStep;
+    player.y = player.y - Sine(player.angle) * MoveStep;
   }
 }

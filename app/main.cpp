@@ -1,15 +1,14 @@
+// The program, on whichever backend the build was made with: the command
+// line, then the window and its frame loop, which never returns.
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
-#include "app/FrmMain.h"
-#include "platform/sdl/SdlWindow.h"
+#include "app/MainWindow.h"
+#include "platform/Backend.h"
 
 int main(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine({argv + 1, argv + argc});
+  const CommandLine line = ParseCommandLine(ProgramArguments(argc, argv));
   switch (line.action) {
     case CommandLine::Action::Help: std::fputs(ProgramHelp().c_str(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(ProgramVersion().c_str(), stdout); return 0;
@@ -18,16 +17,12 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Run: break;
   }
-#ifdef __GLIBC__
-  // A surface that shrinks gives its pixels back, and they should reach the
-  // system: with a fixed threshold every large buffer keeps a mapping of its
-  // own, where glibc would raise the threshold after the first such free and
-  // leave later buffers in a heap that a resize back down cannot trim.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-  auto window = SdlWindow::Open("Tolvar's  raycaster", 503, 380);
-  window->SetIcon(DataDirectory() + "/raycaster.png");
+  // Made once and never destroyed: in a page the loop's turns run after main
+  // has given the browser back its thread.
+  Backend& backend = *OpenBackend({"Tolvar's  raycaster", 503, 380}).release();
+  backend.SetIcon(DataDirectory(backend.ProgramDirectory()) + "/raycaster.png");
   // Only a map the user asked for must exist.
-  FrmMain form(*window, line.mapPath.value_or(FrmMain::DefaultMapPath()), line.mapPath.has_value());
-  window->Show();
+  const std::string mapPath = line.mapPath ? *line.mapPath : MainWindow::DefaultMapPath(backend.ProgramDirectory());
+  auto* form = new MainWindow(backend, mapPath, line.mapPath.has_value());
+  form->Run();
 }

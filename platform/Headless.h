@@ -1,13 +1,14 @@
 #pragma once
 // The headless backend: a window with no screen, driven by a script of events,
-// and program services that record the error box and end by throwing.
+// that draws into a plain surface and leaves the error box and the end to the
+// program's services as installed; and services that record the box and end
+// by throwing, for tests.
 #include <cstdint>
 #include <deque>
 #include <set>
 #include <string>
 
-#include "platform/Program.h"
-#include "platform/Window.h"
+#include "platform/Backend.h"
 
 struct ProgramEnded {
   int status;
@@ -25,37 +26,50 @@ class HeadlessProgram : public ProgramBackend {
   std::string boxTitle;
 };
 
-class HeadlessWindow : public Window {
+class HeadlessBackend : public Backend {
  public:
-  HeadlessWindow(float innerWidth, float innerHeight) : innerWidth_(innerWidth), innerHeight_(innerHeight) {}
+  HeadlessBackend(const TextDrawer& text, float innerWidth, float innerHeight, std::string programDirectory = {});
 
-  // Queued for the next PumpEvents, in the order given.
+  // Queued in the order given. A turn's events end at a queued tick, which
+  // the turn's TickDue then takes.
   void QueueResize(float innerWidth, float innerHeight);
   void QueueKeyPress(std::int16_t code);
   void QueueTick();
   void QueueClose();
-  // The arrow keys IsKeyDown reports as held from now on.
+  // The arrow keys KeysHeld reports from now on.
   void HoldKeys(std::set<int> keys) { held_ = std::move(keys); }
 
-  float WindowInnerWidth() const override { return innerWidth_; }
-  float WindowInnerHeight() const override { return innerHeight_; }
-  void FocusSurface() override { ++focusCalls; }
-  void PumpEvents() override;
-  bool IsKeyDown(int virtualKey) const override { return held_.count(virtualKey) != 0; }
+  float InnerWidth() const override { return innerWidth_; }
+  float InnerHeight() const override { return innerHeight_; }
+  bool PollEvent(WindowEvent& event) override;
+  bool TickDue() override;
+  HeldKeys KeysHeld() const override { return HeldKeys::Of(held_); }
+  void FocusDrawingArea() override { ++focusCalls; }
+  Surface& FrameSurface(float width, float height) override;
+  void Present(const ShownView& shown) override;
+  void ReleaseSurfaces() override { surface = Surface{}; }
+  const TextDrawer& Text() const override { return text_; }
+  std::string ProgramDirectory() const override { return programDirectory_; }
+  void ShowErrorBox(const std::string& message, const std::string& title) override;
+  [[noreturn]] void EndProgram(int status) override;
 
+  Surface surface;  // every frame's
+  ShownView shown;  // the last frame's
+  int presents = 0;
+  int polls = 0;
   int focusCalls = 0;
-  int pumps = 0;
 
  private:
-  enum class Kind { Resize, KeyPress, Tick, Close };
-  struct Event {
-    Kind kind;
-    std::int16_t code = 0;
+  struct Queued {
+    bool tick = false;
+    WindowEvent event;
     float width = 0;
     float height = 0;
   };
+  const TextDrawer& text_;
   float innerWidth_;
   float innerHeight_;
+  std::string programDirectory_;
   std::set<int> held_;
-  std::deque<Event> queue_;
+  std::deque<Queued> queue_;
 };

@@ -4,7 +4,9 @@
 
 bool KeyTimer::TakeTick(Clock::time_point now) {
   if (now - last_ < kInterval) return false;
-  last_ = now;
+  // Due in the midst of a frame, the next is due an interval after this one
+  // was, not after the frame, or 60 Hz frames would tick on every other one.
+  last_ = now - last_ >= 2 * kInterval ? now : last_ + kInterval;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Program-wide services of the toolkit: the modal error box, the end of the
-// program and the program's own directory. The window backend in use installs
-// its own box and end; without one, the box shows nothing and the end exits.
+// Program-wide services: the modal error box and the end of the program. The
+// backend in use installs its own box and end; without one, the box shows
+// nothing and the end exits.
 #include <string>
 
 class ProgramBackend {
@@ -21,5 +21,3 @@ void ShowErrorBox(const std::string& message, const std::string& title);
 std::string MessageForBox(const std::string& message);
 // Closes the window and ends the process with the given exit status.
 [[noreturn]] void EndProgram(int status);
-// The directory that holds the running program's file, without a trailing separator.
-std::string ProgramDirectory();

@@ -14,11 +14,17 @@ int WholePixels(float size) {
 // Storage of more than four times the image is given back, so that a resize
 // back from a huge size returns the memory; a smaller surplus is kept, so that
 // sizes that come and go cost no allocation. The size changes only once the
-// storage is there.
+// storage is there. New storage is asked for only once the old is given
+// back, and of exactly the image's size (a vector's own growth may double).
 void Reshape(Surface& surface, int width, int height) {
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  if (count * 4 < surface.storage.capacity()) std::vector<Colour>(count).swap(surface.storage);
-  else surface.storage.resize(count);
+  if (count > surface.storage.capacity() || count * 4 < surface.storage.capacity()) {
+    std::vector<Colour>().swap(surface.storage);
+    surface.width = surface.height = 0;
+    TakeBackPixels(surface);
+    surface.storage.reserve(count);
+  }
+  surface.storage.resize(count);
   surface.width = width;
   surface.height = height;
   TakeBackPixels(surface);
@@ -97,6 +103,9 @@ Colour Palette16(int n) {
   return kPalette[n & 15];
 }
 
+void SetSurfaceSize(Surface& surface, float width, float height) {
+  Reshape(surface, WholePixels(width), WholePixels(height));
+}
 void SetSurfaceWidth(Surface& surface, float width) { Reshape(surface, WholePixels(width), surface.height); }
 void SetSurfaceHeight(Surface& surface, float height) { Reshape(surface, surface.width, WholePixels(height)); }
 

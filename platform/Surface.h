@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 // 0x00RRGGBB: blue in the low byte, the order the displays read (X11's 24-bit
@@ -57,7 +55,9 @@ Colour Palette16(int n);
 // Sizes are rounded to whole pixels; negative sizes become 0. The image keeps
 // its storage when it shrinks, so a resize back costs no allocation, unless it
 // shrinks to under a quarter of that storage, which is then given back.
-// Either ends a lending.
+// A resize that changes both sizes sets them at once, so that the storage is
+// never that of one old and one new size. Each ends a lending.
+void SetSurfaceSize(Surface& surface, float width, float height);
 void SetSurfaceWidth(Surface& surface, float width);
 void SetSurfaceHeight(Surface& surface, float height);
 inline float SurfaceWidth(const Surface& surface) { return static_cast<float>(surface.width); }
@@ -80,12 +80,5 @@ void DrawLine(Surface& surface, float x1, float y1, float x2, float y2, Colour c
 void DrawBox(Surface& surface, float x1, float y1, float x2, float y2, Colour colour);
 void FillBox(Surface& surface, float x1, float y1, float x2, float y2, Colour colour);
 void PlotPoint(Surface& surface, float x, float y, Colour colour);
+// Where Text.h's drawers put the top-left corner of the next text.
 void SetTextPosition(Surface& surface, float x, float y);
-// Draws UTF-8 text with its top-left corner at the text position, in the text
-// colour, blending glyph edges over what is there (platform/Text.cpp).
-void PrintText(Surface& surface, std::string_view text);
-// The font's line spacing and a text's width in pixels; -1 when there is no
-// font, and FontProblem() says why.
-int TextLineHeight();
-int TextWidth(std::string_view text);
-std::string FontProblem();

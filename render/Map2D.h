@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/Surface.h"
+#include "platform/Text.h"
 #include "render/RayMarch.h"
+#include "world/World.h"
 
 inline constexpr int kMapCells = 17;
 inline constexpr Colour kPlayerColour = 0xFF0000;      // red
@@ -26,7 +28,12 @@ struct MapOverlay {
   std::string readout;  // empty when ray 1 could not be marched
 };
 
-void ComputeMapRays(MapOverlay& overlay);
-void DrawMapRays(Surface& surface, MapOverlay& overlay);
-void DrawMap2D(Surface& surface, MapOverlay& overlay);
-void DrawMap2D(Surface& surface);
+// The overlay of the player at `player` on the grid; the readout is drawn
+// with the backend's text.
+void ComputeMapRays(const CellGrid& grid, const Pose& player, MapOverlay& overlay);
+void DrawMapRays(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay,
+                 const TextDrawer& text);
+void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player, MapOverlay& overlay,
+               const TextDrawer& text);
+// With an overlay of its own, for a caller that wants the pixels alone.
+void DrawMap2D(Surface& surface, const CellGrid& grid, const Pose& player, const TextDrawer& text);

@@ -1,28 +1,28 @@
 #include "render/RayMarch.h"
 
-#include <cmath>
 
-#include "render/ModRender.h"
-#include "world/World.h"
+#include "render/Angles.h"
+#include "world/Trigonometry.h"
 
 namespace {
 
-bool Blocks(std::int32_t cellX, std::int32_t cellY) {
-  return !CellGrid::Inside(cellX, cellY) || Map.At(cellX, cellY) != EmptyCell;
+bool Blocks(const CellGrid& grid, std::int32_t cellX, std::int32_t cellY) {
+  return !CellGrid::Inside(cellX, cellY) || grid.At(cellX, cellY) != EmptyCell;
 }
 
 }  // namespace
 
-RayTangents TangentsOf(double angle) { return {std::tan(kHalfPi - angle), std::tan(angle)}; }
+RayTangents TangentsOf(double angle) { return {Tangent(kHalfPi - angle), Tangent(angle)}; }
 
-bool CastRayStep(double offsetX, double offsetY, double& stepX, double& stepY, std::int32_t& cellX,
-                 std::int32_t& cellY, double angle, Colour& caseColour) {
-  return CastRayStep(offsetX, offsetY, stepX, stepY, cellX, cellY, angle, TangentsOf(angle), caseColour);
+bool CastRayStep(const CellGrid& grid, double offsetX, double offsetY, double& stepX, double& stepY,
+                 std::int32_t& cellX, std::int32_t& cellY, double angle, Colour& caseColour) {
+  return CastRayStep(grid, offsetX, offsetY, stepX, stepY, cellX, cellY, angle, TangentsOf(angle), caseColour);
 }
 
-bool CastRayStep(double offsetX, double offsetY, double& stepX, double& stepY, std::int32_t& cellX,
-                 std::int32_t& cellY, double angle, const RayTangents& tangents, Colour& caseColour) {
-  const double width = TileWidth, height = TileHeight;
+bool CastRayStep(const CellGrid& grid, double offsetX, double offsetY, double& stepX, double& stepY,
+                 std::int32_t& cellX, std::int32_t& cellY, double angle, const RayTangents& tangents,
+                 Colour& caseColour) {
+  const double width = grid.tileWidth, height = grid.tileHeight;
   const auto take = [&](double x, double y, Colour colour) {
     stepX = x;
     stepY = y;
@@ -49,21 +49,22 @@ bool CastRayStep(double offsetX, double offsetY, double& stepX, double& stepY, s
   return false;
 }
 
-MarchResult MarchRay(double startX, double startY, double angle) {
+MarchResult MarchRay(const CellGrid& grid, double startX, double startY, double angle) {
   const RayTangents tangents = TangentsOf(angle);
+  const std::int16_t tileWidth = grid.tileWidth, tileHeight = grid.tileHeight;
   MarchResult ray;
   ray.endX = startX;
   ray.endY = startY;
-  ray.cellX = CellIndex(startX, TileWidth);
-  ray.cellY = CellIndex(startY, TileHeight);
+  ray.cellX = CellIndex(startX, tileWidth);
+  ray.cellY = CellIndex(startY, tileHeight);
   std::int32_t prevCellX = ray.cellX, prevCellY = ray.cellY;
-  ray.hit = Blocks(ray.cellX, ray.cellY);
-  ray.offsetX = CellOffset(startX, TileWidth);
-  ray.offsetY = CellOffset(startY, TileHeight);
+  ray.hit = Blocks(grid, ray.cellX, ray.cellY);
+  ray.offsetX = CellOffset(startX, tileWidth);
+  ray.offsetY = CellOffset(startY, tileHeight);
   double stepX = 0, stepY = 0;
   for (int steps = 1;; ++steps) {
-    if (CastRayStep(ray.offsetX, ray.offsetY, stepX, stepY, ray.cellX, ray.cellY, angle, tangents, ray.caseColour)) {
-      ray.hit = ray.hit || Blocks(ray.cellX, ray.cellY);
+    if (CastRayStep(grid, ray.offsetX, ray.offsetY, stepX, stepY, ray.cellX, ray.cellY, angle, tangents, ray.caseColour)) {
+      ray.hit = ray.hit || Blocks(grid, ray.cellX, ray.cellY);
       ray.endX += stepX;
       ray.endY += stepY;
     } else {
@@ -72,9 +73,9 @@ MarchResult MarchRay(double startX, double startY, double angle) {
     if (!ray.hit) {
       // A step left or up ends on the far edge of the new cell, where the
       // remainder is 0: that 0 stands for the full cell size.
-      const double offsetX = CellOffset(ray.endX, TileWidth), offsetY = CellOffset(ray.endY, TileHeight);
-      ray.offsetX = offsetX == 0 && ray.cellX < prevCellX ? TileWidth : offsetX;
-      ray.offsetY = offsetY == 0 && ray.cellY < prevCellY ? TileHeight : offsetY;
+      const double offsetX = CellOffset(ray.endX, tileWidth), offsetY = CellOffset(ray.endY, tileHeight);
+      ray.offsetX = offsetX == 0 && ray.cellX < prevCellX ? tileWidth : offsetX;
+      ray.offsetY = offsetY == 0 && ray.cellY < prevCellY ? tileHeight : offsetY;
     }
     prevCellX = ray.cellX;
     prevCellY = ray.cellY;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Surface.h"
+#include "world/World.h"
 
 inline constexpr int MaxRaySteps = 16;
 
@@ -33,15 +34,16 @@ struct RayTangents {
 };
 RayTangents TangentsOf(double angle);
 
-// Steps from the offsets to the boundary of the current cell that the ray
-// crosses and moves the cell across it. False when no boundary case applies;
-// then only caseColour (0) is written.
-bool CastRayStep(double offsetX, double offsetY, double& stepX, double& stepY, std::int32_t& cellX,
-                 std::int32_t& cellY, double angle, Colour& caseColour);
-bool CastRayStep(double offsetX, double offsetY, double& stepX, double& stepY, std::int32_t& cellX,
-                 std::int32_t& cellY, double angle, const RayTangents& tangents, Colour& caseColour);
+// Steps from the offsets to the boundary of the current cell (of the grid's
+// cell size) that the ray crosses and moves the cell across it. False when no
+// boundary case applies; then only caseColour (0) is written.
+bool CastRayStep(const CellGrid& grid, double offsetX, double offsetY, double& stepX, double& stepY,
+                 std::int32_t& cellX, std::int32_t& cellY, double angle, Colour& caseColour);
+bool CastRayStep(const CellGrid& grid, double offsetX, double offsetY, double& stepX, double& stepY,
+                 std::int32_t& cellX, std::int32_t& cellY, double angle, const RayTangents& tangents,
+                 Colour& caseColour);
 
 // A cell outside the grid ends the march as a hit and is never read. A pass on
 // which no boundary case applies ends it too, adding nothing to the end point.
 // Raises RuntimeError when a point does not round into 32 bits.
-MarchResult MarchRay(double startX, double startY, double angle);
+MarchResult MarchRay(const CellGrid& grid, double startX, double startY, double angle);

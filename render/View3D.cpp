@@ -4,26 +4,26 @@
 
 #include "render/Kernels.h"
 #include "world/Numbers.h"
-#include "world/World.h"
 
-FirstPersonRay MarchColumn(double angle) {
+FirstPersonRay MarchColumn(const CellGrid& grid, const Pose& eye, double angle) {
   FirstPersonRay ray;
   ray.angle = angle;
   try {
-    ray.march = MarchRay(PlayerX, PlayerY, angle);
+    ray.march = MarchRay(grid, eye.x, eye.y, angle);
     ray.marched = true;
   } catch (const RuntimeError&) {
     return ray;  // a point beyond 32 bits: the column stays black
   }
-  const double dx = PlayerX - ray.march.endX, dy = PlayerY - ray.march.endY;
+  const double dx = eye.x - ray.march.endX, dy = eye.y - ray.march.endY;
   ray.distance = std::sqrt(dx * dx + dy * dy);
   return ray;
 }
 
-void SliceColumn(FirstPersonRay& ray, double surfaceHeight) {
+void SliceColumn(const CellGrid& grid, FirstPersonRay& ray, double surfaceHeight) {
   if (!ray.marched || !CellGrid::Inside(ray.march.cellX, ray.march.cellY)) return;
   try {
-    ray.slice = ComputeWallSlice(ray.distance, surfaceHeight, Map.At(ray.march.cellX, ray.march.cellY));
+    ray.slice =
+        ComputeWallSlice(ray.distance, surfaceHeight, grid.At(ray.march.cellX, ray.march.cellY), grid.tileHeight);
     ray.drawn = true;
   } catch (const RuntimeError&) {
     // a zero-height surface or an overflowing height: this column is passed over
@@ -39,52 +39,56 @@ void PutSpan(const FirstPersonRay& ray, std::size_t column, const Surface& surfa
   spans.colour[column] = ray.slice.colour;
 }
 
-void FinishColumn(const Surface& surface, std::size_t column, FirstPersonRay ray, FirstPersonRay* rays,
-                  ColumnSpans& spans) {
-  SliceColumn(ray, SurfaceHeight(surface));
+void FinishColumn(const CellGrid& grid, const Surface& surface, std::size_t column, FirstPersonRay ray,
+                  FirstPersonRay* rays, ColumnSpans& spans) {
+  SliceColumn(grid, ray, SurfaceHeight(surface));
   PutSpan(ray, column, surface, spans);
   if (rays) rays[column] = ray;
 }
 
-void ViewColumns(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                 KernelScratch&) {
+void ViewColumns(const CellGrid& grid, const Pose& eye, const Surface& surface, const RayFan& fan,
+                 FirstPersonRay* rays, ColumnSpans& spans, KernelScratch&) {
   for (std::size_t column = 0; column < fan.rays; ++column)
-    FinishColumn(surface, column, MarchColumn(fan.AngleOf(column)), rays, spans);
+    FinishColumn(grid, surface, column, MarchColumn(grid, eye, fan.AngleOf(column)), rays, spans);
 }
 
-void ComputeView3D(const Surface& surface, FirstPersonFrame& frame, const ViewKernels& kernels) {
+void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
+                   const ViewKernels& kernels) {
   const std::int32_t width = RoundToInt32(SurfaceWidth(surface));
   // A surface of no width has no angle step: no ray is cast.
-  const RayFan fan{PlayerAngle - FieldOfView / 2, FieldOfView / width,
+  const RayFan fan{eye.angle - FieldOfView / 2, FieldOfView / width,
                    width == 0 ? 0 : static_cast<std::size_t>(width) + 1};
   frame.rays.resize(frame.keepRays ? fan.rays : 0);
   const auto columns = static_cast<std::size_t>(surface.width);
   frame.spans.top.assign(columns, 0);
   frame.spans.rows.assign(columns, 0);
   frame.spans.colour.assign(columns, kBackground);
-  kernels.columns(surface, fan, frame.keepRays ? frame.rays.data() : nullptr, frame.spans, frame.scratch);
+  kernels.columns(grid, eye, surface, fan, frame.keepRays ? frame.rays.data() : nullptr, frame.spans, frame.scratch);
 }
 
-void ComputeView3D(const Surface& surface, FirstPersonFrame& frame) {
-  ComputeView3D(surface, frame, ChosenKernels());
+void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame) {
+  ComputeView3D(surface, grid, eye, frame, ChosenKernels());
 }
 
 // The image is written in memory order, clearing and drawing together, from
 // the spans: the same pixels as clearing it and drawing each slice's line.
-void DrawView3D(Surface& surface, FirstPersonFrame& frame, const ViewKernels& kernels) {
-  ComputeView3D(surface, frame, kernels);
+void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
+                const ViewKernels& kernels) {
+  ComputeView3D(surface, grid, eye, frame, kernels);
   kernels.fillRows(surface, frame.spans, frame.scratch);
   surface.textX = 0;
   surface.textY = 0;
 }
 
-void DrawView3D(Surface& surface, FirstPersonFrame& frame) { DrawView3D(surface, frame, ChosenKernels()); }
+void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame) {
+  DrawView3D(surface, grid, eye, frame, ChosenKernels());
+}
 
-void DrawView3D(Surface& surface) {
+void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye) {
   static FirstPersonFrame frame = [] {
     FirstPersonFrame pixelsOnly;
     pixelsOnly.keepRays = false;
     return pixelsOnly;
   }();
-  DrawView3D(surface, frame);
+  DrawView3D(surface, grid, eye, frame);
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The first-person view: one ray per pixel column across the field of view,
-// each marched through the grid and drawn as a shaded wall slice.
+// each marched through the grid from the pose and drawn as a shaded wall slice.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/Surface.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/RayMarch.h"
 #include "render/WallColumn.h"
 #include "render/KernelScratch.h"
+#include "world/World.h"
 
 struct ViewKernels;
 
@@ -55,32 +56,36 @@ struct FirstPersonFrame {
 
 // The two steps of a frame that have fast forms, one type each for the
 // reference and every fast form: the columns (march, slice and span of every
-// ray of the fan; `rays` receives each ray unless it is null) and the fill of
-// the image from the spans.
-using ColumnsKernel = void(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                           KernelScratch& scratch);
+// ray of the fan from the eye's point through the grid; `rays` receives each
+// ray unless it is null) and the fill of the image from the spans.
+using ColumnsKernel = void(const CellGrid& grid, const Pose& eye, const Surface& surface, const RayFan& fan,
+                           FirstPersonRay* rays, ColumnSpans& spans, KernelScratch& scratch);
 using RowsKernel = void(Surface& surface, const ColumnSpans& spans, KernelScratch& scratch);
 
 // The steps of one column, in the order the view takes them: the march and the
 // distance to its end point; the slice, where the march stopped inside the
 // grid; the rows the slice covers, for a column of the surface.
-FirstPersonRay MarchColumn(double angle);
-void SliceColumn(FirstPersonRay& ray, double surfaceHeight);
+FirstPersonRay MarchColumn(const CellGrid& grid, const Pose& eye, double angle);
+void SliceColumn(const CellGrid& grid, FirstPersonRay& ray, double surfaceHeight);
 void PutSpan(const FirstPersonRay& ray, std::size_t column, const Surface& surface, ColumnSpans& spans);
 // The steps after the march: the slice and the span, and the ray kept in
 // `rays` unless it is null.
-void FinishColumn(const Surface& surface, std::size_t column, FirstPersonRay ray, FirstPersonRay* rays,
-                  ColumnSpans& spans);
+void FinishColumn(const CellGrid& grid, const Surface& surface, std::size_t column, FirstPersonRay ray,
+                  FirstPersonRay* rays, ColumnSpans& spans);
 
 // Every column of the fan, one after the other.
 ColumnsKernel ViewColumns;
 
-// Marches every column's ray and works out its slice and span, without
-// drawing; with the kernels chosen for this processor, or with the given ones.
-void ComputeView3D(const Surface& surface, FirstPersonFrame& frame);
-void ComputeView3D(const Surface& surface, FirstPersonFrame& frame, const ViewKernels& kernels);
+// Marches every column's ray from the eye through the grid and works out its
+// slice and span, without drawing; with the kernels chosen for this
+// processor, or with the given ones.
+void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame);
+void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
+                   const ViewKernels& kernels);
 // Clears the surface and draws the frame; the pixels are exactly those of
 // ClearSurface followed by DrawWallColumn for every drawn ray.
-void DrawView3D(Surface& surface, FirstPersonFrame& frame);
-void DrawView3D(Surface& surface, FirstPersonFrame& frame, const ViewKernels& kernels);
-void DrawView3D(Surface& surface);
+void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame);
+void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
+                const ViewKernels& kernels);
+// With a frame of its own that keeps no rays, for a caller that wants the pixels alone.
+void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye);

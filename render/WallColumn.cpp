@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "world/Numbers.h"
-#include "world/World.h"
 
 namespace {
 
@@ -16,9 +15,9 @@ double Divide(double dividend, double divisor) {
 
 }  // namespace
 
-WallSlice ComputeWallSlice(double distance, double surfaceHeight, std::uint8_t cellCode) {
+WallSlice ComputeWallSlice(double distance, double surfaceHeight, std::uint8_t cellCode, std::int16_t tileHeight) {
   std::int32_t height = distance == 0 ? RoundToInt32(surfaceHeight)
-                                      : RoundToInt32(Divide(surfaceHeight, std::fabs(distance)) * TileHeight);
+                                      : RoundToInt32(Divide(surfaceHeight, std::fabs(distance)) * tileHeight);
   if (surfaceHeight < height) height = RoundToInt32(surfaceHeight);
   const std::int32_t shade = RoundToInt32(Divide(height, surfaceHeight) * 255);
   const double top = (surfaceHeight - height) / 2;
@@ -34,8 +33,9 @@ SliceRows RowsOf(const WallSlice& slice, int surfaceHeight) {
   return {static_cast<std::int32_t>(from), static_cast<std::uint32_t>(to - from)};
 }
 
-void DrawWallColumn(std::int32_t column, double distance, Surface& surface, std::uint8_t cellCode) {
-  const WallSlice slice = ComputeWallSlice(distance, SurfaceHeight(surface), cellCode);
+void DrawWallColumn(std::int32_t column, double distance, Surface& surface, std::uint8_t cellCode,
+                    std::int16_t tileHeight) {
+  const WallSlice slice = ComputeWallSlice(distance, SurfaceHeight(surface), cellCode, tileHeight);
   const auto x = static_cast<float>(column);
   DrawLine(surface, x, static_cast<float>(slice.top), x, static_cast<float>(slice.bottom), slice.colour);
 }

@@ -29,9 +29,10 @@ inline Colour ShadeColour(std::int32_t shade, std::uint8_t cellCode) {
   return static_cast<Colour>(s) * (cellCode < 7 ? kChannels[cellCode] : kChannels[0]);
 }
 
-// Raises RuntimeError on a surface of zero height (the shade is 0 / 0) and on a
-// distance so small that the height does not fit 32 bits.
-WallSlice ComputeWallSlice(double distance, double surfaceHeight, std::uint8_t cellCode);
+// For cells tileHeight world units high. Raises RuntimeError on a surface of
+// zero height (the shade is 0 / 0) and on a distance so small that the height
+// does not fit 32 bits.
+WallSlice ComputeWallSlice(double distance, double surfaceHeight, std::uint8_t cellCode, std::int16_t tileHeight);
 
 // The rows that the slice's line sets on a surface surfaceHeight rows high:
 // from the row of its top to the row before that of its bottom, clipped to
@@ -43,4 +44,5 @@ struct SliceRows {
 SliceRows RowsOf(const WallSlice& slice, int surfaceHeight);
 
 // The slice drawn as a line from (column, top) to (column, bottom).
-void DrawWallColumn(std::int32_t column, double distance, Surface& surface, std::uint8_t cellCode);
+void DrawWallColumn(std::int32_t column, double distance, Surface& surface, std::uint8_t cellCode,
+                    std::int16_t tileHeight);

@@ -24,7 +24,7 @@ web_test_packages=("${web_packages[@]}" libgtest-dev)
 
 # What the tests, the benchmark, the package checks and the page's browser tests add.
 test_packages=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libmpfr-dev
   xvfb xauth x11-utils xdotool imagemagick libxtst-dev
   weston libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-dev

@@ -9,15 +9,17 @@ cd "$(dirname "$0")/.."
 
 usage() {
   cat <<'EOF'
-usage: scripts/release.sh [--no-page] [-DNAME=VALUE...]
+usage: scripts/release.sh [--no-page] [--no-windows] [-DNAME=VALUE...]
        scripts/release.sh -h | --help
 
 Makes dist-out/ from the HEAD commit, which must hold every change: the
 Debian package, the source tarball, the web page (built with emscripten;
-left out, and said so, when emscripten is not installed) and SHA256SUMS.
-Two runs on the same commit give the same bytes.
+left out, and said so, when emscripten is not installed), the Windows zip
+and installer (built with MinGW-w64; left out, and said so, when it is not
+installed) and SHA256SUMS. Two runs on the same commit give the same bytes.
 
   --no-page       leave the web page out
+  --no-windows    leave the Windows zip and installer out
   -DNAME=VALUE    a setting for the package's CMake configure step, such as
                   -DRAYCASTER_MAINTAINER="Name <address>"
                   -DRAYCASTER_HOMEPAGE=https://example.org/raycaster/
@@ -33,11 +35,13 @@ die() {
 
 # Every argument is understood before anything is touched.
 page=yes
+windows=yes
 cmake_settings=()
 for arg in "$@"; do
   case $arg in
     -h | --help) usage; exit 0 ;;
     --no-page) page=no ;;
+    --no-windows) windows=no ;;
     -D?*) cmake_settings+=("$arg") ;;
     *)
       echo "release.sh: unknown argument: $arg" >&2
@@ -57,9 +61,13 @@ if [ $page = yes ] && ! command -v emcmake >/dev/null; then
   echo "release.sh: no emcmake (package emscripten: scripts/install-deps.sh web), so the release has no web page"
   page=no
 fi
+if [ $windows = yes ] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  echo "release.sh: no MinGW-w64 (scripts/install-deps.sh windows), so the release has no Windows zip"
+  windows=no
+fi
 jobs=${JOBS:-$(nproc)}
 out=dist-out
-rm -rf build-release build-release-web "$out"
+rm -rf build-release build-release-web build-release-windows "$out"
 mkdir -p "$out"
 
 # The package ships the program and the snapshot tool, which also draws the icons;
@@ -82,6 +90,14 @@ if [ $page = yes ]; then
   files+=(raycaster.html)
 else
   echo "release.sh: the release has no web page"
+fi
+if [ $windows = yes ]; then
+  cmake -S . -B build-release-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_TESTS=OFF
+  cmake --build build-release-windows -j "$jobs" --target raycaster
+  while read -r made; do files+=("$(basename "$made")"); done < <(scripts/package-windows.sh build-release-windows "$out")
+else
+  echo "release.sh: the release has no Windows zip"
 fi
 (cd "$out" && sha256sum "${files[@]}" >SHA256SUMS)
 

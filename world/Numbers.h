@@ -17,21 +17,28 @@ class RuntimeError : public std::runtime_error {
   RuntimeFault fault_;
 };
 
-namespace numbers_detail {
-[[noreturn]] void Raise(RuntimeFault fault);
+// The doubles that round, halves to even, into a signed 32-bit integer: from
+// kInt32RoundsFrom up to, not including, kInt32RoundsBelow.
+inline constexpr double kInt32RoundsFrom = -2147483648.5;
+inline constexpr double kInt32RoundsBelow = 2147483647.5;
 
 // Adding and subtracting 1.5 * 2^52 leaves a double of magnitude below 2^51
 // rounded to an integer under the default round-to-nearest-even mode; without
 // -ffast-math the compiler may not fold the two steps away.
-inline double RoundHalfEven(double value) {
-  constexpr double kShift = 6755399441055744.0;
-  return (value + kShift) - kShift;
-}
+inline constexpr double kRoundingShift = 6755399441055744.0;
+
+// Whether RoundToInt32 takes the value; NaN fails both comparisons.
+inline bool RoundsIntoInt32(double value) { return value >= kInt32RoundsFrom && value < kInt32RoundsBelow; }
+
+namespace numbers_detail {
+[[noreturn]] void Raise(RuntimeFault fault);
+
+inline double RoundHalfEven(double value) { return (value + kRoundingShift) - kRoundingShift; }
 }  // namespace numbers_detail
 
-// NaN fails both comparisons, so it is reported as an overflow.
+// A NaN is reported as an overflow.
 inline std::int32_t RoundToInt32(double value) {
-  if (!(value >= -2147483648.5 && value < 2147483647.5)) numbers_detail::Raise(RuntimeFault::Overflow);
+  if (!RoundsIntoInt32(value)) numbers_detail::Raise(RuntimeFault::Overflow);
   return static_cast<std::int32_t>(numbers_detail::RoundHalfEven(value));
 }
 

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/ModFunctions.h"
+#include "world/TextEncoding.h"
 
 namespace {
 

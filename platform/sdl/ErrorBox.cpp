@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sdl/ErrorBoxLayout.h"
+#include "platform/sdl/FontText.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/WaylandBuffers.h"
 
@@ -116,12 +117,14 @@ class BoxWindow {
 }  // namespace
 
 bool ShowOwnErrorBox(const std::string& message, const std::string& title, SDL_Window* owner, std::string& why) {
-  const int lineHeight = TextLineHeight();
+  const TextDrawer& text = SystemFontText();
+  const int lineHeight = text.LineHeight();
   if (lineHeight <= 0) {
-    why = FontProblem();
+    why = text.Problem();
     return false;
   }
-  const ErrorBoxLayout layout = LayOutErrorBox(message, lineHeight, TextWidth);
+  const ErrorBoxLayout layout =
+      LayOutErrorBox(message, lineHeight, [&text](std::string_view line) { return text.Width(line); });
   // X11 gives a window a plain surface of its own, which needs nothing of the
   // graphics drivers, and on Wayland the box has buffers of its own; elsewhere
   // SDL may draw it through a renderer.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/FontText.h"
+
 namespace {
 
 constexpr int kBoxWidth = 420;
@@ -109,7 +111,7 @@ void Fill(Surface& surface, const BoxRect& r, Colour colour) {
 
 void Print(Surface& surface, int x, int y, std::string_view text) {
   SetTextPosition(surface, x, y);
-  PrintText(surface, text);
+  SystemFontText().Print(surface, text);
 }
 
 }  // namespace
@@ -158,7 +160,7 @@ void DrawErrorBox(Surface& surface, const ErrorBoxLayout& box, bool pressed) {
 
   Fill(surface, box.ok, pressed ? kButtonHeld : kButton);
   DrawBox(surface, box.ok.x, box.ok.y, box.ok.x + box.ok.width - 1, box.ok.y + box.ok.height - 1, kButtonEdge);
-  const int labelWidth = std::max(0, TextWidth("OK"));
+  const int labelWidth = std::max(0, SystemFontText().Width("OK"));
   const int shift = pressed ? 1 : 0;
   Print(surface, box.ok.x + (box.ok.width - labelWidth) / 2 + shift,
         box.ok.y + (box.ok.height - box.lineHeight) / 2 + shift, "OK");

@@ -1,9 +1,20 @@
 #include "platform/sdl/FullScreen.h"
 
 #include <SDL.h>
+
+#include <cstring>
+#if RAYCASTER_SDL_DISPLAY_PARTS
 #include <SDL_syswm.h>
+#endif
 
 bool FullScreenGranted(SDL_Window* window) {
+#if !RAYCASTER_SDL_DISPLAY_PARTS
+  // Without the X11 parts there is no asking an X11 window manager: there the
+  // window is placed over the display, which needs none.
+  (void)window;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || std::strcmp(driver, "x11") != 0;
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
@@ -20,4 +31,5 @@ bool FullScreenGranted(SDL_Window* window) {
                      type == XA_WINDOW && count == 1;
   if (data) XFree(data);
   return found;
+#endif
 }

@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#include "platform/Window.h"
+#include "platform/Keys.h"
 
 static_assert(SDL_NUM_SCANCODES == 512, "one bit of keys_ per scancode");
 
 namespace {
 
 // The direction's index in PadState's d-pad; -1 for a code that is no arrow.
-int DirectionOf(int virtualKey) { return virtualKey >= VK_LEFT && virtualKey <= VK_DOWN ? virtualKey - VK_LEFT : -1; }
+int DirectionOf(int virtualKey) { return virtualKey >= kArrowLeft && virtualKey <= kArrowDown ? virtualKey - kArrowLeft : -1; }
 
 // The two keys of each direction, in the order of DirectionOf.
 constexpr SDL_Scancode kArrows[4] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN};

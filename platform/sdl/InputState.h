@@ -11,7 +11,7 @@
 
 union SDL_Event;
 
-// A pad's state in the directions of VK_LEFT, VK_UP, VK_RIGHT and VK_DOWN, in that order.
+// A pad's state in the directions of kArrowLeft, kArrowUp, kArrowRight and kArrowDown, in that order.
 struct PadState {
   std::bitset<4> dpad;
   std::int16_t stickX = 0;  // left stick, SDL's range -32768 (left, up) to 32767
@@ -29,7 +29,7 @@ class InputState {
  public:
   // Takes any event; what a pad button press stands for, None for anything else.
   PadPress Take(const SDL_Event& event);
-  // For VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN; false for every other code.
+  // For kArrowLeft, kArrowUp, kArrowRight, kArrowDown; false for every other code.
   bool IsDown(int virtualKey) const;
   // Lets go of every key and pad, as when the window loses the focus.
   void LetGo();

@@ -4,11 +4,16 @@
 
 #include "platform/sdl/SdlWindow.h"
 
-bool SdlWindow::IsKeyDown(int virtualKey) const { return input_.IsDown(virtualKey); }
+HeldKeys SdlWindow::KeysHeld() const {
+  HeldKeys held;
+  for (int arrow : {kArrowLeft, kArrowUp, kArrowRight, kArrowDown})
+    if (input_.IsDown(arrow)) held.Hold(arrow);
+  return held;
+}
 
 void SdlWindow::TakeInput(const SDL_Event& event) {
   if (gamepads_) gamepads_->Take(event, input_);
-  DeliverPadPress(input_.Take(event));
+  TakePadPress(input_.Take(event));
   if (event.type == SDL_KEYDOWN && !event.key.repeat) TakeKeyDown(event);
 }
 
@@ -23,20 +28,17 @@ void SdlWindow::TakeKeyDown(const SDL_Event& event) {
   } else if (key == SDLK_ESCAPE) {
     LeaveFullScreen();
   } else if (ctrlOnly && (key == SDLK_q || key == SDLK_w)) {
-    bool cancel = false;
-    events_->Unload(cancel);
+    Queue(WindowEvent::Kind::Close);
   }
 }
 
-void SdlWindow::DeliverPadPress(PadPress press) {
-  std::int16_t code = 0;
+void SdlWindow::TakePadPress(PadPress press) {
   switch (press) {
     case PadPress::None: return;
     case PadPress::FullScreen: ToggleFullScreen(); return;
-    case PadPress::Space: code = 32; break;
-    case PadPress::Enter: code = 13; break;
+    case PadPress::Space: Queue(WindowEvent::Kind::KeyPress, kSpaceKey); return;
+    case PadPress::Enter: Queue(WindowEvent::Kind::KeyPress, kEnterKey); return;
   }
-  events_->KeyPress(code);
 }
 
 bool SdlWindow::FullScreen() const {

@@ -10,17 +10,12 @@
 
 namespace {
 
-// The part of the window surface the frame does not reach: the window is
-// larger than the surface between a size change and its Resize.
+// The part of the window surface the frame does not reach.
 void ClearBeyond(SDL_Surface* target, int width, int height) {
   const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-  if (width < target->w) {
-    const SDL_Rect right{width, 0, target->w - width, height};
-    SDL_FillRect(target, &right, black);
-  }
-  if (height < target->h) {
-    const SDL_Rect below{0, height, target->w, target->h - height};
-    SDL_FillRect(target, &below, black);
+  for (const PixelRect& r : Beyond(width, height, target->w, target->h)) {
+    const SDL_Rect rect{r.x, r.y, r.width, r.height};
+    if (!r.Empty()) SDL_FillRect(target, &rect, black);
   }
 }
 
@@ -40,21 +35,21 @@ void CopyInto(SDL_Surface* target, const Surface& surface, int width, int height
 
 }  // namespace
 
-void SdlWindow::Present() {
+void SdlWindow::Present(const ShownView&) {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   if (renderer_) PresentThroughTexture();
-  else if (!sharedFrames_ || !sharedFrames_->Put(*surface_, width, height)) PresentToWindowSurface();
-  // The display reads that memory now; whatever happens before the next frame
-  // is lent its own, the surface draws in its own storage.
-  TakeBackPixels(*surface_);
+  else if (!sharedFrames_ || !sharedFrames_->Put(surface_, width, height)) PresentToWindowSurface();
+  // The display reads that memory now; until the next frame is lent its own,
+  // the surface draws in its own storage.
+  TakeBackPixels(surface_);
 }
 
 void SdlWindow::LendNextFrame() {
   if (!sharedFrames_) return;
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
-  sharedFrames_->Lend(*surface_, width, height);
+  sharedFrames_->Lend(surface_, width, height);
 }
 
 bool SdlWindow::PutFloor() {
@@ -67,7 +62,7 @@ void SdlWindow::PresentToWindowSurface() {
   // Fetched for every frame: a size change replaces the window surface.
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());
   if (!target) return;
-  const Surface& surface = *surface_;
+  const Surface& surface = surface_;
   const int width = std::min(surface.width, target->w), height = std::min(surface.height, target->h);
   const bool lock = SDL_MUSTLOCK(target);
   if (lock && SDL_LockSurface(target) != 0) return;
@@ -78,7 +73,7 @@ void SdlWindow::PresentToWindowSurface() {
 }
 
 void SdlWindow::PresentThroughTexture() {
-  const Surface& surface = *surface_;
+  const Surface& surface = surface_;
   if (surface.width != textureWidth_ || surface.height != textureHeight_) {
     texture_.reset();
     if (surface.width > 0 && surface.height > 0)

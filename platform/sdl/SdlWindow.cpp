@@ -9,7 +9,9 @@
 
 #include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/EventWait.h"
+#include "platform/sdl/FontText.h"
 #include "platform/sdl/FullScreen.h"
+#include "platform/sdl/ProgramFolder.h"
 #include "platform/sdl/WaylandBuffers.h"
 #include "platform/sdl/X11SharedImage.h"
 #include "platform/sdl/X11WindowGone.h"
@@ -64,10 +66,10 @@ void ForEachCodeUnit(const char* text, Deliver deliver) {
 int KeyCode(SDL_Keycode key) {
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_KP_ENTER: return kEnterKey;
+    case SDLK_ESCAPE: return kEscapeKey;
+    case SDLK_BACKSPACE: return kBackspaceKey;
+    case SDLK_TAB: return kTabKey;
     default: return -1;
   }
 }
@@ -122,6 +124,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int inner
     if (!self->sharedFrames_) self->sharedFrames_ = WaylandBuffers::For(self->window_.get());
   }
   self->gamepads_ = std::make_unique<Gamepads>();
+  self->pending_.reserve(64);
   SDL_StartTextInput();
   InstallProgramBackend(self.get());
   return self;
@@ -145,37 +148,37 @@ void SdlWindow::Close() {
 
 // In the display's own pixels: on a scaled Wayland output the surface has as
 // many as the screen shows, so frames stay sharp.
-float SdlWindow::WindowInnerWidth() const {
+float SdlWindow::InnerWidth() const {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   return static_cast<float>(width);
 }
 
-float SdlWindow::WindowInnerHeight() const {
+float SdlWindow::InnerHeight() const {
   int width = 0, height = 0;
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   return static_cast<float>(height);
 }
 
-void SdlWindow::FocusSurface() { SDL_StartTextInput(); }
+void SdlWindow::FocusDrawingArea() { SDL_StartTextInput(); }
 
-void SdlWindow::PumpEvents() {
-  Present();
-  DeliverEventsAndTick();
-  // Nothing drawn now could be seen: sleep until the next event or tick, and
-  // return once the window shows, so that the frame drawn next is the state then.
-  while (Hidden()) {
-    const int milliseconds = keyTimer_.MillisecondsToTick(KeyTimer::Clock::now());
-    if (!sharedFrames_ || !sharedFrames_->Wait(milliseconds)) WaitForEvents(window_.get(), milliseconds);
-    DeliverEventsAndTick();
+bool SdlWindow::PollEvent(WindowEvent& event) {
+  if (next_ == pending_.size()) {
+    pending_.clear();
+    next_ = 0;
   }
-  LendNextFrame();
+  for (SDL_Event sdlEvent; next_ == pending_.size() && SDL_PollEvent(&sdlEvent);) Translate(sdlEvent);
+  // A window destroyed from outside ends the program as closing it does, once.
+  if (next_ == pending_.size() && !goneTold_ && X11WindowGone(nullptr)) {
+    goneTold_ = true;
+    Queue(WindowEvent::Kind::Close);
+  }
+  if (next_ == pending_.size()) return false;
+  event = pending_[next_++];
+  return true;
 }
 
-void SdlWindow::DeliverEventsAndTick() {
-  DeliverEvents();
-  if (keyTimer_.TakeTick(KeyTimer::Clock::now())) events_->Timer();
-}
+bool SdlWindow::TickDue() { return keyTimer_.TakeTick(KeyTimer::Clock::now()); }
 
 // Minimised or unmapped as SDL sees it, wholly covered as the X server reports
 // to the shared image's connection, or on Wayland not yet shown by the compositor.
@@ -184,43 +187,42 @@ bool SdlWindow::Hidden() {
   return sharedFrames_ && !sharedFrames_->ReadyForFrame();
 }
 
-void SdlWindow::DeliverEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    X11WindowGone(&event);
-    TakeInput(event);
-    switch (event.type) {
-      case SDL_QUIT: {
-        bool cancel = false;
-        events_->Unload(cancel);
-        break;
-      }
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events_->Resize();
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-          bool cancel = false;
-          events_->Unload(cancel);
-        }
-        break;
-      case SDL_KEYDOWN:
-        if (const int code = KeyCode(event.key.keysym.sym); code >= 0) {
-          std::int16_t typed = static_cast<std::int16_t>(code);
-          events_->KeyPress(typed);
-        }
-        break;
-      case SDL_TEXTINPUT:
-        ForEachCodeUnit(event.text.text, [&](std::int16_t code) { events_->KeyPress(code); });
-        break;
-      default:
-        break;
-    }
-  }
-  // A window destroyed from outside ends the program as closing it does.
-  if (X11WindowGone(nullptr)) {
-    bool cancel = false;
-    events_->Unload(cancel);
+void SdlWindow::WaitForEvents() {
+  const int milliseconds = keyTimer_.MillisecondsToTick(KeyTimer::Clock::now());
+  if (!sharedFrames_ || !sharedFrames_->Wait(milliseconds)) ::WaitForEvents(window_.get(), milliseconds);
+}
+
+Surface& SdlWindow::FrameSurface(float width, float height) {
+  SetSurfaceSize(surface_, width, height);
+  LendNextFrame();
+  return surface_;
+}
+
+void SdlWindow::Translate(const SDL_Event& event) {
+  X11WindowGone(&event);
+  TakeInput(event);
+  switch (event.type) {
+    case SDL_QUIT: Queue(WindowEvent::Kind::Close); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Queue(WindowEvent::Kind::Resize);
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) Queue(WindowEvent::Kind::Close);
+      break;
+    case SDL_KEYDOWN:
+      if (const int code = KeyCode(event.key.keysym.sym); code >= 0)
+        Queue(WindowEvent::Kind::KeyPress, static_cast<std::int16_t>(code));
+      break;
+    case SDL_TEXTINPUT:
+      ForEachCodeUnit(event.text.text, [&](std::int16_t code) { Queue(WindowEvent::Kind::KeyPress, code); });
+      break;
+    default:
+      break;
   }
 }
+
+const TextDrawer& SdlWindow::Text() const { return SystemFontText(); }
+
+// SDL's own answer, which resolves the links to the program's file.
+std::string SdlWindow::ProgramDirectory() const { return SdlProgramDirectory(); }
 
 // The surface follows through the Resize of the size change this makes. Where
 // nobody grants full screen, the window is placed over the whole display.

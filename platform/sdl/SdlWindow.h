@@ -4,10 +4,10 @@
 // SDL's modal message box.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/Backend.h"
 #include "platform/KeyTimer.h"
-#include "platform/Program.h"
-#include "platform/Window.h"
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/InputState.h"
 #include "platform/sdl/SdlHandles.h"
@@ -20,7 +20,7 @@
 // measure the others against.
 enum class Presenter { SharedImage, WindowSurface, StreamingTexture };
 
-class SdlWindow : public Window, public ProgramBackend {
+class SdlWindow : public Backend {
  public:
   // Opens the window with the given caption and inner size. When no display
   // can be opened, says so on standard error in one line and exits with 1.
@@ -28,7 +28,7 @@ class SdlWindow : public Window, public ProgramBackend {
                                          Presenter presenter = Presenter::SharedImage);
   ~SdlWindow() override;
   // The window's icon from a PNG file; a file that cannot be read leaves the icon as it was.
-  void SetIcon(const std::string& pngPath);
+  void SetIcon(const std::string& pngPath) override;
   // Whether F11 has the window over the whole display now.
   bool FullScreen() const;
   // The way frames reach the screen in fact: a shared image falls back to the
@@ -42,26 +42,33 @@ class SdlWindow : public Window, public ProgramBackend {
   // frames do not go through a shared image.
   bool PutFloor();
 
-  float WindowInnerWidth() const override;
-  float WindowInnerHeight() const override;
-  void FocusSurface() override;
-  void PumpEvents() override;
-  bool IsKeyDown(int virtualKey) const override;
+  float InnerWidth() const override;
+  float InnerHeight() const override;
+  bool PollEvent(WindowEvent& event) override;
+  bool TickDue() override;
+  HeldKeys KeysHeld() const override;
+  void FocusDrawingArea() override;
+  bool Hidden() override;
+  void WaitForEvents() override;
+  Surface& FrameSurface(float width, float height) override;
+  void Present(const ShownView& shown) override;
+  void ReleaseSurfaces() override { surface_ = Surface{}; }
 
+  const TextDrawer& Text() const override;
+  std::string ProgramDirectory() const override;
   void ShowErrorBox(const std::string& message, const std::string& title) override;
   [[noreturn]] void EndProgram(int status) override;
 
  private:
   SdlWindow() = default;
-  void DeliverEvents();
+  // What an event of SDL's means to the program, queued for PollEvent.
+  void Translate(const SDL_Event& event);
+  void Queue(WindowEvent::Kind kind, std::int16_t code = 0) { pending_.push_back({kind, code}); }
   // Keeps the held keys and pads, and acts on the keys and pad buttons that
   // work the window itself; SdlInput.cpp.
   void TakeInput(const SDL_Event& event);
   void TakeKeyDown(const SDL_Event& event);
-  void DeliverPadPress(PadPress press);
-  void DeliverEventsAndTick();
-  bool Hidden();
-  void Present();
+  void TakePadPress(PadPress press);
   // The surface draws the next frame where the display reads it, where it can.
   void LendNextFrame();
   void PresentToWindowSurface();
@@ -85,4 +92,9 @@ class SdlWindow : public Window, public ProgramBackend {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   KeyTimer keyTimer_{KeyTimer::Clock::now()};
+  Surface surface_;
+  // Events translated and not yet polled, from next_ on.
+  std::vector<WindowEvent> pending_;
+  std::size_t next_ = 0;
+  bool goneTold_ = false;  // the window's end from outside went out as a Close
 };

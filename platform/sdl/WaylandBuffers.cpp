@@ -210,12 +210,13 @@ bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeig
   const std::size_t pitch = static_cast<std::size_t>(windowWidth) * 4;
   auto* pixels = static_cast<std::uint32_t*>(b->pixels);
   if (width > 0 && height > 0) CopyRows(surface, width, height, pixels, pitch);
-  // Between a size change and its Resize the window is larger than the surface.
   constexpr std::uint32_t kBlack = 0xFF000000u;
-  const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * windowWidth; };
-  if (width < windowWidth)
-    for (int y = 0; y < height; ++y) std::fill(row(y) + width, row(y) + windowWidth, kBlack);
-  if (height < windowHeight) std::fill(row(height), row(windowHeight), kBlack);
+  for (const PixelRect& r : Beyond(width, height, windowWidth, windowHeight))
+    if (!r.Empty())
+      for (int y = r.y; y < r.y + r.height; ++y) {
+        std::uint32_t* row = pixels + static_cast<std::size_t>(y) * windowWidth + r.x;
+        std::fill(row, row + r.width, kBlack);
+      }
   Commit(*b);
   return true;
 }

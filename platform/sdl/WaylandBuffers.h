@@ -12,6 +12,14 @@
 
 struct SDL_Window;
 
+#if !RAYCASTER_SDL_DISPLAY_PARTS
+// Built without the Wayland parts: frames go through SDL's window surface.
+class WaylandBuffers : public SharedFrames {
+ public:
+  static std::unique_ptr<WaylandBuffers> For(SDL_Window*) { return nullptr; }
+  bool Put(const Surface&, int, int) override { return false; }
+};
+#else
 class WaylandBuffers : public SharedFrames {
  public:
   // Null where the window is not a Wayland window or the compositor offers no shared memory.
@@ -40,3 +48,4 @@ class WaylandBuffers : public SharedFrames {
 
   std::unique_ptr<Connection> c_;
 };
+#endif

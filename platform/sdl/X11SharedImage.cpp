@@ -148,9 +148,8 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
     Put(next_, width, height);
     next_ = 1 - next_;
   }
-  // Between a size change and its Resize the window is larger than the surface.
-  if (width < windowWidth) XFillRectangle(x_->display, x_->window, x_->gc, width, 0, windowWidth - width, height);
-  if (height < windowHeight) XFillRectangle(x_->display, x_->window, x_->gc, 0, height, windowWidth, windowHeight - height);
+  for (const PixelRect& r : Beyond(width, height, windowWidth, windowHeight))
+    if (!r.Empty()) XFillRectangle(x_->display, x_->window, x_->gc, r.x, r.y, r.width, r.height);
   XFlush(x_->display);
   return true;
 }

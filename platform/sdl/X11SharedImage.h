@@ -10,6 +10,14 @@
 
 struct SDL_Window;
 
+#if !RAYCASTER_SDL_DISPLAY_PARTS
+// Built without the X11 parts: frames go through SDL's window surface.
+class X11SharedImage : public SharedFrames {
+ public:
+  static std::unique_ptr<X11SharedImage> For(SDL_Window*) { return nullptr; }
+  bool Put(const Surface&, int, int) override { return false; }
+};
+#else
 class X11SharedImage : public SharedFrames {
  public:
   // Null where the window is not an X11 window, the server has no shared
@@ -45,3 +53,4 @@ class X11SharedImage : public SharedFrames {
   // The image the next frame goes into.
   int next_ = 0;
 };
+#endif

@@ -1,13 +1,9 @@
 #include "platform/web/GlyphText.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "platform/Surface.h"
+#include <string>
 
 namespace {
-
-constexpr Colour kTextColour = 0xFFFFFF;
 
 int IndexOf(const GlyphTable& table, char c) {
   const std::size_t at = table.characters.find(c);
@@ -40,17 +36,41 @@ void ComposeText(const GlyphTable& table, std::string_view text, ComposedText& o
 }
 
 void DrawComposedText(Surface& surface, const ComposedText& text) {
-  if (!std::isfinite(surface.textX) || !std::isfinite(surface.textY)) return;
-  const double left = std::floor(surface.textX), top = std::floor(surface.textY);
-  for (int gy = 0; gy < text.height; ++gy) {
-    const double y = top + gy;
-    if (y < 0 || y >= surface.height) continue;
-    for (int gx = 0; gx < text.width; ++gx) {
-      const double x = left + gx;
-      const unsigned alpha = text.alpha[static_cast<std::size_t>(gy) * text.width + gx];
-      if (alpha == 0 || x < 0 || x >= surface.width) continue;
-      Colour& pixel = surface.At(static_cast<int>(x), static_cast<int>(y));
-      pixel = BlendColour(pixel, kTextColour, alpha);
+  DrawCoverage(surface, text.alpha.data(), text.width, text.height, kTextColour);
+}
+
+namespace {
+
+class GlyphTableText : public TextDrawer {
+ public:
+  void Print(Surface& surface, std::string_view text) const override {
+    if (text.empty()) return;
+    // The readout rarely changes between frames.
+    if (last_ != text || composed_.alpha.empty()) {
+      last_.assign(text);
+      ComposeText(ReadoutGlyphs(), text, composed_);
     }
+    DrawComposedText(surface, composed_);
   }
+
+  int LineHeight() const override { return ReadoutGlyphs().lineHeight; }
+
+  int Width(std::string_view text) const override {
+    ComposedText composed;
+    ComposeText(ReadoutGlyphs(), text, composed);
+    return composed.width;
+  }
+
+  std::string Problem() const override { return {}; }
+
+ private:
+  mutable std::string last_;
+  mutable ComposedText composed_;
+};
+
+}  // namespace
+
+const TextDrawer& ReadoutText() {
+  static const GlyphTableText text;
+  return text;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
 #include "platform/web/GlyphTable.h"
 
 struct ComposedText {
@@ -17,5 +18,9 @@ struct ComposedText {
 void ComposeText(const GlyphTable& table, std::string_view text, ComposedText& out);
 
 struct Surface;
-// The composed text in white at the surface's text position, as PrintText draws.
+// The composed text in white at the surface's text position, as the desktop draws text.
 void DrawComposedText(Surface& surface, const ComposedText& text);
+
+// The page's text, composed from the readout's glyph table, so that the page
+// draws the desktop's pixels without a font library of its own.
+const TextDrawer& ReadoutText();

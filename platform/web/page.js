@@ -2,10 +2,19 @@
 // RaycasterPage), run before the program's own script: the canvas, the keys,
 // the touch controls, the maps and the error box.
 var RaycasterPage = (function() {
-  const kVirtualKeys = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
-  const kCodes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
+  // The keys by the browser's names: the arrows, which are held, and the keys
+  // that type no text. The program tells their numbers (nameKey).
+  const kArrows = ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown'];
+  // W, A, S and D by their place on the keyboard (KeyboardEvent.code), whatever the layout.
+  const kLetterArrows = {KeyA: 'ArrowLeft', KeyW: 'ArrowUp', KeyD: 'ArrowRight', KeyS: 'ArrowDown'};
+  const kNamedKeys = ['Enter', 'Escape', 'Backspace', 'Tab'];
+  const codes = {};
+  const arrowBits = {};
+  // What is held, by source ('ArrowUp', 'KeyW'), so that a direction held on
+  // two keys and a pad counts once and letting go of one leaves the others.
   const held = new Set();
-  const typed = [];
+  const typed = [];  // UTF-16 units of typed text, and names of kNamedKeys
+  const unreadable = [];  // chosen maps that could not be read: {name, reason}
   let canvas = null;
   let context = null;
   let size = null;
@@ -13,6 +22,7 @@ var RaycasterPage = (function() {
   let frames = 0;
   let state = 'starting';
   let keyboardUsed = false;
+  const errorLines = [];
   const mapUrl = new URLSearchParams(location.search).get('map');
   const mapPath = '/maps/' + (mapUrl === null ? 'map1.txt' : fileName(mapUrl));
 
@@ -49,7 +59,24 @@ var RaycasterPage = (function() {
     for (let i = 0; i < text.length; ++i) typed.push(text.charCodeAt(i));
   }
 
-  function letGo() { held.clear(); }
+  function letGo() {
+    held.clear();
+    RaycasterPads.letGo();
+  }
+
+  function heldKey(e) {
+    if (kArrows.includes(e.key)) return e.key;
+    return kLetterArrows[e.code] ? e.code : null;
+  }
+
+  // The arrow a source of heldKey's holds.
+  function arrowOf(source) { return kLetterArrows[source] || source; }
+
+  // A key typed, a pad's button, or the reload a chosen map asks for.
+  function press(key) {
+    if (kNamedKeys.includes(key)) typed.push(key);
+    else typeText(key);
+  }
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -64,11 +91,14 @@ var RaycasterPage = (function() {
     }
     // With a modifier a key is the browser's (Alt+Left goes back, for one).
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    const virtualKey = kVirtualKeys[e.key];
-    if (virtualKey) {
-      held.add(virtualKey);
-      e.preventDefault();
-      return;
+    const source = heldKey(e);
+    if (source) {
+      held.add(source);
+      // The letters have no action of the browser's to keep it from.
+      if (kArrows.includes(source)) {
+        e.preventDefault();
+        return;
+      }
     }
     if (e.key === 'F11') {
       e.preventDefault();
@@ -76,13 +106,12 @@ var RaycasterPage = (function() {
       return;
     }
     if (e.key === ' ') e.preventDefault();
-    if (kCodes[e.key] !== undefined) typed.push(kCodes[e.key]);
-    else if ([...e.key].length === 1) typeText(e.key);
+    if (kNamedKeys.includes(e.key) || [...e.key].length === 1) press(e.key);
   }
 
   function onKeyUp(e) {
-    const virtualKey = kVirtualKeys[e.key];
-    if (virtualKey) held.delete(virtualKey);
+    const source = heldKey(e);
+    if (source) held.delete(source);
   }
 
   function showTouch(show) { element('touch').hidden = !show; }
@@ -92,13 +121,13 @@ var RaycasterPage = (function() {
   function setUpTouch() {
     for (const button of element('touch').querySelectorAll('button[data-key]')) {
       const key = button.dataset.key;
-      const virtualKey = kVirtualKeys[key];
-      const release = () => { if (virtualKey) held.delete(virtualKey); };
+      const arrow = kArrows.includes(key);
+      const release = () => { if (arrow) held.delete(key); };
       button.addEventListener('pointerdown', (e) => {
         e.preventDefault();
         if (state === 'ended') return;
-        if (virtualKey) held.add(virtualKey);
-        else typed.push(key === 'Enter' ? 13 : key.charCodeAt(0));
+        if (arrow) held.add(key);
+        else press(key);
       });
       for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, release);
       button.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -112,10 +141,10 @@ var RaycasterPage = (function() {
     file.arrayBuffer().then((bytes) => {
       if (state === 'ended') return;
       FS.writeFile(mapPath, new Uint8Array(bytes));
-      typed.push(13);
+      press('Enter');
       canvas.focus();
     }, (error) => {
-      fail('ReadWholeFile: Cannot read the map file (' + error.message + '): ' + file.name);
+      unreadable.push({name: file.name, reason: error.message});
     });
   }
 
@@ -203,11 +232,50 @@ var RaycasterPage = (function() {
       context.putImageData(image, 0, 0);
       ++frames;
     },
-    nextKey() { return typed.length ? typed.shift() : -1; },
-    keyHeld(virtualKey) { return held.has(virtualKey); },
+    // Arrows come with no number: each is given the next bit of heldArrows.
+    nameKey(name, code) {
+      if (code < 0) arrowBits[name] = 1 << Object.keys(arrowBits).length;
+      else codes[name] = code;
+    },
+    nextKey() {
+      const usable = state !== 'ended' && !element('error-box').open && !document.hidden;
+      RaycasterPads.poll(usable, (stands) => { if (stands === 'F11') toggleFullScreen(); else press(stands); });
+      const key = typed.length ? typed.shift() : -1;
+      return typeof key === 'string' ? codes[key] : key;
+    },
+    // The name or the reason of the first map that could not be read, '' for none.
+    unreadableMap(part) { return unreadable.length ? unreadable[0][part] : ''; },
+    takeUnreadableMap() { unreadable.shift(); },
+    heldArrows() {
+      let bits = 0;
+      for (const source of held) bits |= arrowBits[arrowOf(source)] || 0;
+      for (const arrow of kArrows) if (RaycasterPads.holds(arrow)) bits |= arrowBits[arrow] || 0;
+      return bits;
+    },
+    // turn is the program's: each frame the browser draws runs one. A program
+    // that ended meanwhile leaves its exception with the frame; any other
+    // failure (a trap, a canvas the browser refuses) ends it with the box.
+    runFrames(turn) {
+      const frame = () => {
+        if (state === 'ended') return;
+        try {
+          turn();
+        } catch (e) {
+          if (e === 'unwind' || e instanceof ExitStatus) return;
+          page.showErrorBox('The program failed: ' + e, 'Operation aborted');
+          page.endProgram(1);
+          return;
+        }
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    },
     // Inside another page's frame, only a click takes the focus from that page.
     focusCanvas() { if (canvas && (window.top === window || document.hasFocus())) canvas.focus(); },
-    showErrorBox(message, title) {
+    // writtenLines: how many lines of standard error the program wrote the
+    // message in just before; the console has the box's one line instead.
+    showErrorBox(message, title, writtenLines = 0) {
+      errorLines.splice(Math.max(0, errorLines.length - writtenLines));
       console.error(message);
       element('error-title').textContent = title;
       element('error-message').textContent = message;
@@ -248,6 +316,11 @@ var RaycasterPage = (function() {
       started = true;
       expose();
     },
+    // A line of the program's standard error, to the console once the program's turn is over.
+    writeError(line) {
+      if (!errorLines.length) queueMicrotask(() => { for (const written of errorLines.splice(0)) console.warn(written); });
+      errorLines.push(line);
+    },
     fetchMap,
     mapPath,
   };
@@ -261,4 +334,4 @@ Module['preRun'] = [function() {
   RaycasterPage.fetchMap();
 }];
 Module['onRuntimeInitialized'] = function() { RaycasterPage.running(); };
-Module['printErr'] = function(text) { console.warn(text); };
+Module['printErr'] = RaycasterPage.writeError;

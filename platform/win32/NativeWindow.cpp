@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Keys.h"
+
 namespace {
 
 constexpr const wchar_t* kClassName = L"TolvarRaycaster";
@@ -140,8 +142,8 @@ void NativeWindow::ToggleFullScreen() {
   windowedStyle_ = GetWindowLongPtrW(window_, GWL_STYLE);
   SetWindowLongPtrW(window_, GWL_STYLE, (windowedStyle_ & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
   const RECT& r = monitor.rcMonitor;
-  SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
   fullScreen_ = true;
 }
 
@@ -166,11 +168,19 @@ LRESULT CALLBACK NativeWindow::Procedure(HWND window, UINT message, WPARAM wPara
 
 // The keys that work the window itself; true when the key was one.
 bool NativeWindow::TakeKey(WPARAM key, LPARAM flags) {
-  const bool repeat = (flags & (1 << 30)) != 0;
+  // Wine may send a key down again as it takes the focus, without the repeat flag.
+  const bool repeat = (flags & (1 << 30)) != 0 || keysDown_[key & 0xFF];
+  keysDown_[key & 0xFF] = true;
   const bool alt = (flags & (1 << 29)) != 0;
   const bool ctrlOnly = GetKeyState(VK_CONTROL) < 0 && !alt && GetKeyState(VK_LWIN) >= 0 && GetKeyState(VK_RWIN) >= 0;
   if ((key == VK_F11 && !alt) || (key == VK_RETURN && alt)) {
-    if (!repeat) ToggleFullScreen();
+    // Wine, resyncing the keyboard after the window changed size, can hand
+    // the key in again a moment later: a toggle that soon after the last is that echo.
+    const ULONGLONG now = GetTickCount64();
+    if (!repeat && now - lastToggle_ >= kToggleEcho) {
+      lastToggle_ = now;
+      ToggleFullScreen();
+    }
     return true;
   }
   if (key == VK_ESCAPE) {
@@ -200,11 +210,21 @@ LRESULT NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KILLFOCUS:
       focused_ = false;
+      keysDown_.reset();
       pads_.LetGo();
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (TakeKey(wParam, lParam)) return 0;
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      keysDown_[wParam & 0xFF] = false;
+      break;
+    case WM_SYSCOMMAND:
+      // Alt alone would open the window menu, which this window has none of,
+      // and hold the frames until another key; Alt+Space still opens it.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
       break;
     case WM_SYSCHAR:
       if (wParam == VK_RETURN) return 0;  // Alt+Enter, taken above; no beep
@@ -212,7 +232,8 @@ LRESULT NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       // Control characters made by Ctrl with a letter are shortcuts, not typing.
       const wchar_t code = static_cast<wchar_t>(wParam);
-      const bool typed = code >= 32 || code == 8 || code == 9 || code == 13 || code == 27;
+      const bool typed = code >= kSpaceKey || code == kBackspaceKey || code == kTabKey || code == kEnterKey ||
+                         code == kEscapeKey;
       if (typed && events_) events_->CharacterTyped(code);
       return 0;
     }

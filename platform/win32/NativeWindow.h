@@ -5,6 +5,7 @@
 // goes to a NativeEvents, from Pump alone.
 #include <windows.h>
 
+#include <bitset>
 #include <string>
 
 #include "platform/Surface.h"
@@ -63,7 +64,10 @@ class NativeWindow {
   NativeEvents* events_ = nullptr;
   Pads pads_;
   bool focused_ = false;
+  std::bitset<256> keysDown_;  // by virtual key, as this window saw them go down and up
   bool fullScreen_ = false;
+  static constexpr ULONGLONG kToggleEcho = 200;  // milliseconds
+  ULONGLONG lastToggle_ = 0;
   WINDOWPLACEMENT windowed_{sizeof(WINDOWPLACEMENT)};
   LONG_PTR windowedStyle_ = 0;
   struct {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Program.h"
+#include "platform/Backend.h"
 #include "platform/win32/Wide.h"
 
-std::string ProgramDirectory() {
+std::string BackendProgramDirectory() {
   // A path may be longer than MAX_PATH; the call says so by filling the buffer.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

@@ -1,6 +1,5 @@
 #include "platform/win32/Win32Window.h"
 
-// The toolkit's key codes are the same numbers as Windows' macros, which come after.
 #include "platform/win32/NativeWindow.h"
 
 #include <cstdio>
@@ -8,27 +7,21 @@
 
 #include "platform/win32/Wide.h"
 
-// What the window sees, as the toolkit's events.
+// What the window sees, queued as the program's events.
 class Win32Window::Events : public NativeEvents {
  public:
   explicit Events(Win32Window& owner) : owner_(owner) {}
-  void InnerSizeChanged() override {
-    if (owner_.events_) owner_.events_->Resize();
-  }
+  void InnerSizeChanged() override { owner_.Queue(WindowEvent::Kind::Resize); }
   void CharacterTyped(wchar_t code) override {
-    std::int16_t typed = static_cast<std::int16_t>(code);
-    if (owner_.events_) owner_.events_->KeyPress(typed);
+    owner_.Queue(WindowEvent::Kind::KeyPress, static_cast<std::int16_t>(code));
   }
-  void CloseRequested() override {
-    bool cancel = false;
-    if (owner_.events_) owner_.events_->Unload(cancel);
-  }
+  void CloseRequested() override { owner_.Queue(WindowEvent::Kind::Close); }
 
  private:
   Win32Window& owner_;
 };
 
-Win32Window::Win32Window() : nativeEvents_(std::make_unique<Events>(*this)) {}
+Win32Window::Win32Window() : nativeEvents_(std::make_unique<Events>(*this)) { pending_.reserve(64); }
 
 std::unique_ptr<Win32Window> Win32Window::Open(const std::string& caption, int innerWidth, int innerHeight) {
   std::unique_ptr<Win32Window> self(new Win32Window);
@@ -47,30 +40,48 @@ std::unique_ptr<Win32Window> Win32Window::Open(const std::string& caption, int i
 
 Win32Window::~Win32Window() { InstallProgramBackend(nullptr); }
 
-float Win32Window::WindowInnerWidth() const { return static_cast<float>(native_->InnerWidth()); }
-float Win32Window::WindowInnerHeight() const { return static_cast<float>(native_->InnerHeight()); }
-bool Win32Window::IsKeyDown(int virtualKey) const { return native_->IsArrowDown(virtualKey); }
+float Win32Window::InnerWidth() const { return static_cast<float>(native_->InnerWidth()); }
+float Win32Window::InnerHeight() const { return static_cast<float>(native_->InnerHeight()); }
 
-void Win32Window::PumpEvents() {
-  native_->Present(*surface_);
-  DeliverEventsAndTick();
-  // Nothing drawn now could be seen: sleep until the next message or tick,
-  // and return once the window shows, so that the frame drawn next is the state then.
-  while (native_->Hidden()) {
-    native_->Wait(keyTimer_.MillisecondsToTick(KeyTimer::Clock::now()));
-    DeliverEventsAndTick();
+HeldKeys Win32Window::KeysHeld() const {
+  HeldKeys held;
+  for (int arrow : {kArrowLeft, kArrowUp, kArrowRight, kArrowDown})
+    if (native_->IsArrowDown(arrow)) held.Hold(arrow);
+  return held;
+}
+
+bool Win32Window::PollEvent(WindowEvent& event) {
+  if (next_ == pending_.size()) {
+    pending_.clear();
+    next_ = 0;
+    native_->Pump();
   }
+  if (next_ == pending_.size()) return false;
+  event = pending_[next_++];
+  return true;
 }
 
-void Win32Window::DeliverEventsAndTick() {
-  native_->Pump();
-  if (!keyTimer_.TakeTick(KeyTimer::Clock::now())) return;
+// The controllers are read with each tick; a button press is a key of the next turn.
+bool Win32Window::TickDue() {
+  if (!keyTimer_.TakeTick(KeyTimer::Clock::now())) return false;
   native_->PollPads();
-  events_->Timer();
+  return true;
 }
+
+bool Win32Window::Hidden() { return native_->Hidden(); }
+
+void Win32Window::WaitForEvents() { native_->Wait(keyTimer_.MillisecondsToTick(KeyTimer::Clock::now())); }
+
+Surface& Win32Window::FrameSurface(float width, float height) {
+  SetSurfaceSize(surface_, width, height);
+  return surface_;
+}
+
+void Win32Window::Present(const ShownView&) { native_->Present(surface_); }
 
 void Win32Window::ShowErrorBox(const std::string& message, const std::string& title) {
-  MessageBoxW(native_->handle(), Utf16(MessageForBox(message)).c_str(), Utf16(title).c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxW(native_ ? native_->handle() : nullptr, Utf16(MessageForBox(message)).c_str(), Utf16(title).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 void Win32Window::EndProgram(int status) {

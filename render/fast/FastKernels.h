@@ -1,11 +1,11 @@
 #pragma once
-// The fast kernels of x86-64: the columns in vector lanes, two doubles to a
-// lane vector with SSE2 and four with AVX2, and the row fill by changes.
+// The fast kernels: the columns in vector lanes, two doubles to a lane vector
+// with SSE2 (which WebAssembly builds as its 128-bit vectors) and four with
+// AVX2 on x86-64, and the row fill by changes.
 #include <vector>
 
 #include "render/View3D.h"
-#include "render/fast/RayBatch.h"
-#include "render/fast/SliceBatch.h"
+#include "render/fast/Batches.h"
 
 struct LaneLevel {
   const char* name;
@@ -16,7 +16,7 @@ struct LaneLevel {
   void (*march)(const RayStart& start, RayBatch& batch);
   // ComputeWallSlice and RowsOf for each lane in use; a lane left for
   // ComputeWallSlice has sliced 0.
-  void (*slice)(double surfaceHeight, SliceBatch& batch);
+  void (*slice)(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch);
 };
 
 // SSE2, which every x86-64 processor has, then AVX2 where the processor has
@@ -30,7 +30,7 @@ RowsKernel FillRowsByChanges;
 // The entries of each level (Sse2Kernels.cpp, Avx2Kernels.cpp).
 ColumnsKernel LaneColumnsSse2;
 void MarchRayBatchSse2(const RayStart& start, RayBatch& batch);
-void SliceBatchSse2(double surfaceHeight, SliceBatch& batch);
+void SliceBatchSse2(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch);
 ColumnsKernel LaneColumnsAvx2;
 void MarchRayBatchAvx2(const RayStart& start, RayBatch& batch);
-void SliceBatchAvx2(double surfaceHeight, SliceBatch& batch);
+void SliceBatchAvx2(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch);

@@ -6,7 +6,7 @@
 
 #include "platform/Surface.h"
 #include "render/KernelScratch.h"
-#include "render/fast/RayBatch.h"
+#include "render/fast/Batches.h"
 
 struct FrameScratch {
   // The columns' rays in batches, with their angles and the tangents their

@@ -10,7 +10,6 @@
 #include "render/fast/FrameScratch.h"
 #include "render/fast/LaneMarch.h"
 #include "render/fast/LaneSlice.h"
-#include "world/World.h"
 
 namespace lanes {
 namespace {
@@ -37,8 +36,8 @@ inline void AimBatches(const RayFan& fan, FrameScratch& scratch) {
 
 // The columns of one batch, from `first` on.
 template <int kLanes>
-LANES_INLINE void BatchColumns(const Surface& surface, const RayStart& start, std::size_t first, RayBatch& marches,
-                               FirstPersonRay* rays, ColumnSpans& spans) {
+LANES_INLINE void BatchColumns(const CellGrid& grid, const Pose& eye, const Surface& surface, const RayStart& start,
+                               std::size_t first, RayBatch& marches, FirstPersonRay* rays, ColumnSpans& spans) {
   MarchRayBatch<kLanes>(start, marches);
   SliceBatch slices;
   slices.count = marches.count;
@@ -48,9 +47,9 @@ LANES_INLINE void BatchColumns(const Surface& surface, const RayStart& start, st
     const auto cellY = static_cast<std::int32_t>(marches.cellY[lane]);
     inside[lane] = marches.marched[lane] != 0 && CellGrid::Inside(cellX, cellY);
     slices.distance[lane] = marches.marched[lane] != 0 ? marches.distance[lane] : 0;
-    slices.cellCode[lane] = inside[lane] ? Map.At(cellX, cellY) : 0;
+    slices.cellCode[lane] = inside[lane] ? grid.At(cellX, cellY) : 0;
   }
-  SliceBatchOf<kLanes>(SurfaceHeight(surface), slices);
+  SliceBatchOf<kLanes>(SurfaceHeight(surface), grid.tileHeight, slices);
   // Held here: a store through one of these could otherwise be taken to
   // change where the others point.
   std::int32_t* const spanTop = spans.top.data();
@@ -61,12 +60,12 @@ LANES_INLINE void BatchColumns(const Surface& surface, const RayStart& start, st
     const std::size_t column = first + lane;
     // Columns the lanes left take the reference steps.
     if (marches.marched[lane] == 0) {
-      FinishColumn(surface, column, MarchColumn(marches.angle[lane]), rays, spans);
+      FinishColumn(grid, surface, column, MarchColumn(grid, eye, marches.angle[lane]), rays, spans);
       continue;
     }
     FirstPersonRay marched{marches.angle[lane], true, marches.Result(lane), marches.distance[lane], false, {}};
     if (inside[lane] && slices.sliced[lane] == 0) {
-      FinishColumn(surface, column, marched, rays, spans);
+      FinishColumn(grid, surface, column, marched, rays, spans);
       continue;
     }
     if (!inside[lane]) {  // the column keeps the background
@@ -87,13 +86,13 @@ LANES_INLINE void BatchColumns(const Surface& surface, const RayStart& start, st
 }
 
 template <int kLanes>
-LANES_INLINE void LaneColumns(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                              FrameScratch& scratch) {
+LANES_INLINE void LaneColumns(const CellGrid& grid, const Pose& eye, const Surface& surface, const RayFan& fan,
+                              FirstPersonRay* rays, ColumnSpans& spans, FrameScratch& scratch) {
   static_assert(kSliceBatch == kRayBatch);
   AimBatches(fan, scratch);
-  const RayStart start = StartRays(PlayerX, PlayerY);
+  const RayStart start = StartRays(grid, eye.x, eye.y);
   for (std::size_t k = 0; k < scratch.batches.size(); ++k)
-    BatchColumns<kLanes>(surface, start, k * kRayBatch, scratch.batches[k], rays, spans);
+    BatchColumns<kLanes>(grid, eye, surface, start, k * kRayBatch, scratch.batches[k], rays, spans);
 }
 
 }  // namespace

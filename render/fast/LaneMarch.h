@@ -27,12 +27,12 @@ struct Marcher : MarchSteps<kLanes> {
   LANES_INLINE static void MarchFrom(const RayStart& start, Group (&groups)[kGroups]) {
     int active = 0;
     for (Group& g : groups) {
-      Base::template Step<kReach>(g, &start);
+      Base::template Step<kReach>(g, start, true);
       GetOfAngle(g, g.active);
       active += Count(g.active);
     }
     for (int steps = 1; steps < MaxRaySteps && active > 0; ++steps)
-      for (Group& g : groups) active -= Base::template Step<kReach>(g, nullptr);
+      for (Group& g : groups) active -= Base::template Step<kReach>(g, start, false);
   }
 
   LANES_INLINE static void Finish(Group& g, const RayStart& start, RayBatch& batch, int first) {
@@ -95,11 +95,16 @@ LANES_INLINE void MarchRayBatch(const RayStart& start, RayBatch& batch) {
   for (int lane = batch.count; lane < kRayBatch; ++lane) batch.angle[lane] = 0;
   if (!start.usable) return;
   // Every ray's first step tries the top or bottom edge, which takes this
-  // tangent; worked out before any vector is live, as a call would spill them.
-  for (int lane = 0; lane < kRayBatch; ++lane) {
-    if (batch.haveOfComplement[lane] && lane < batch.count) continue;
-    batch.ofComplement[lane] = lane < batch.count ? std::tan(kHalfPi - batch.angle[lane]) : 0.0;
-    batch.haveOfComplement[lane] = lane < batch.count;
+  // tangent; 0 in the lanes not in use.
+  using Lanes = typename Types<kLanes>::Lanes;
+  using Mask = typename Types<kLanes>::Mask;
+  for (int first = 0; first < kRayBatch; first += kLanes) {
+    const Mask inUse = LanesBelow<Mask>(batch.count - first);
+    const Mask have = (Load<Mask>(batch.haveOfComplement + first) != 0) & inUse;
+    if (All(have)) continue;
+    const Lanes found = TangentOf<kLanes>(Broadcast<Lanes>(kHalfPi) - Load<Lanes>(batch.angle + first), ~have & inUse);
+    Store(batch.ofComplement + first, Select(have, Load<Lanes>(batch.ofComplement + first), Select(inUse, found, Lanes{})));
+    Store(batch.haveOfComplement + first, inUse & 1);
   }
   Marcher<kLanes>::March(start, batch);
 }

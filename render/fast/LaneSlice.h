@@ -4,8 +4,7 @@
 // same order, so its slice is ComputeWallSlice's to the bit; a column for
 // which that would raise is left for ComputeWallSlice.
 #include "render/fast/Lanes.h"
-#include "render/fast/SliceBatch.h"
-#include "world/World.h"
+#include "render/fast/Batches.h"
 
 namespace lanes {
 namespace {
@@ -18,11 +17,11 @@ struct Slicer {
   using Lanes = typename Types<kLanes>::Lanes;
   using Mask = typename Types<kLanes>::Mask;
 
-  LANES_INLINE static void Slice(double surfaceHeight, SliceBatch& batch, int first) {
+  LANES_INLINE static void Slice(double surfaceHeight, double tileHeight, SliceBatch& batch, int first) {
     const Lanes distance = Load<Lanes>(batch.distance + first);
     const Lanes rowsHigh = Broadcast<Lanes>(surfaceHeight);
     // The view's distances are never negative, so |distance| is distance itself.
-    const Lanes scaled = distance == 0 ? rowsHigh : (rowsHigh / distance) * static_cast<double>(TileHeight);
+    const Lanes scaled = distance == 0 ? rowsHigh : (rowsHigh / distance) * tileHeight;
     const Mask fits = RoundsInto32Bits(scaled) & (distance >= 0);
     Lanes height = Round(scaled, fits);
     height = rowsHigh < height ? Round(rowsHigh) : height;
@@ -42,22 +41,23 @@ struct Slicer {
     Store(batch.sliced + first, fits);
   }
 
-  LANES_INLINE static void SliceAll(double surfaceHeight, SliceBatch& batch) {
-    for (int first = 0; first < kSliceBatch; first += kLanes) Slice(surfaceHeight, batch, first);
+  LANES_INLINE static void SliceAll(double surfaceHeight, double tileHeight, SliceBatch& batch) {
+    for (int first = 0; first < kSliceBatch; first += kLanes) Slice(surfaceHeight, tileHeight, batch, first);
   }
 };
 
 // Slices every lane in use on a surface of the given height (a whole number of
-// pixels). Left for ComputeWallSlice: every lane of a surface with no height,
-// and a lane whose height does not fit 32 bits.
+// pixels), for cells tileHeight world units high. Left for ComputeWallSlice:
+// every lane of a surface with no height, and a lane whose height does not fit
+// 32 bits.
 template <int kLanes>
-LANES_INLINE void SliceBatchOf(double surfaceHeight, SliceBatch& batch) {
+LANES_INLINE void SliceBatchOf(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch) {
   for (int lane = batch.count; lane < kSliceBatch; ++lane) batch.distance[lane] = 0;
   if (!(surfaceHeight > 0 && surfaceHeight <= kMaxRows)) {
     for (std::int64_t& sliced : batch.sliced) sliced = 0;
     return;
   }
-  Slicer<kLanes>::SliceAll(surfaceHeight, batch);
+  Slicer<kLanes>::SliceAll(surfaceHeight, tileHeight, batch);
 }
 
 }  // namespace

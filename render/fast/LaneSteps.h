@@ -1,13 +1,15 @@
 #pragma once
 // One pass of MarchRay's loop for kLanes rays at once, and what it works
 // with: each lane does MarchRay's arithmetic in the same order, so its result
-// is MarchRay's to the bit.
+// is MarchRay's to the bit. docs/fast-kernels.md maps each step here to the
+// statement of render/RayMarch.cpp that it does for many rays at once.
 #include <cmath>
 #include <cstdint>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
+#include "render/fast/LaneTangents.h"
 #include "render/fast/Lanes.h"
-#include "render/fast/RayBatch.h"
+#include "render/fast/Batches.h"
 #include "world/World.h"
 
 namespace lanes {
@@ -43,19 +45,19 @@ struct MarchSteps {
   LANES_INLINE static Lanes RemainderOfRounded(const Lanes& v) { return Remainder(RoundToWhole(v)); }
 
   // True where the cell (x, y), one of the grid, is not open floor.
-  LANES_INLINE static Mask WallAt(const Lanes& cellX, const Lanes& cellY) {
+  LANES_INLINE static Mask WallAt(const CellGrid& grid, const Lanes& cellX, const Lanes& cellY) {
     const Int32s x = WholeToInt32(cellX), y = WholeToInt32(cellY);
     unsigned walls = 0;
-    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{Map.At(x[lane], y[lane]) != EmptyCell} << lane;
+    for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{grid.At(x[lane], y[lane]) != EmptyCell} << lane;
     return Types<kLanes>::kMaskOfBits[walls];
   }
 
   // Blocks() of MarchRay: outside the grid, or a cell that is not open floor.
   template <Reach kReach>
-  LANES_INLINE static Mask Blocked(const Lanes& cellX, const Lanes& cellY) {
-    if constexpr (kReach == Reach::kInterior) return WallAt(cellX, cellY);
+  LANES_INLINE static Mask Blocked(const CellGrid& grid, const Lanes& cellX, const Lanes& cellY) {
+    if constexpr (kReach == Reach::kInterior) return WallAt(grid, cellX, cellY);
     const Mask inside = (cellX >= 0) & (cellX < kGridSize) & (cellY >= 0) & (cellY < kGridSize);
-    return ~inside | WallAt(inside ? cellX : 0.0, inside ? cellY : 0.0);
+    return ~inside | WallAt(grid, inside ? cellX : 0.0, inside ? cellY : 0.0);
   }
 
   // The offset derived from a point's remainder: a step left or up ends on
@@ -81,8 +83,10 @@ struct MarchSteps {
   LANES_INLINE static void Begin(Group& g, const RayBatch& batch, int first, const RayStart& start) {
     g.angle = Load<Lanes>(batch.angle + first);
     g.ofComplement = Load<Lanes>(batch.ofComplement + first);
-    // Which of cases 1 and 2 (top, bottom) and of cases 3 and 4 (right, left)
-    // a lane can take; a lane with both or neither of the first two is not taken.
+    // CastRayStep's tests of the angle, made once: which of the top and the
+    // bottom edge a lane can step to, and which of the right and the left. A
+    // lane that could try both the top and the bottom edge, or neither (an
+    // angle of exactly pi, or one outside 0..2pi), is left for MarchRay.
     g.up = (g.angle >= kPi) & (g.angle <= kTwoPi);
     const Mask down = (g.angle >= 0) & (g.angle <= kPi);
     g.right = (g.angle <= kHalfPi) | (g.angle >= kThreeHalvesPi);
@@ -109,7 +113,7 @@ struct MarchSteps {
     g.resultColour = g.resultHit = g.resultMarched = Mask{};
   }
 
-  // The case colour of the boundary that each lane's last step crossed, or 0.
+  // The colour of the edge that each lane's last step crossed, or 0.
   LANES_INLINE static Mask EdgeColour(const Group& g) {
     const Mask upOrDown = Select(g.up, Mask{} + kTopEdgeColour, Mask{} + kBottomEdgeColour);
     const Mask rightOrLeft = Select(g.right, Mask{} + kRightEdgeColour, Mask{} + kLeftEdgeColour);
@@ -137,13 +141,13 @@ struct MarchSteps {
     Mask taken;
   };
 
-  // The top or bottom edge (cases 1 and 2), from the given offsets.
+  // The step to the top or the bottom edge, from the given offsets.
   LANES_INLINE static Crossing TopOrBottom(const Group& g, const Lanes& offsetX, const Lanes& offsetY) {
     const Lanes stepY = g.edgeY - offsetY, stepX = g.ofComplement * stepY, along = offsetX + stepX;
     return {stepX, stepY, (along >= 0) & (along <= kSize)};
   }
 
-  // The left or right edge (cases 3 and 4), for the lanes where the top or
+  // The step to the right or the left edge, for the lanes where the top or
   // bottom edge was not taken.
   LANES_INLINE static Crossing LeftOrRight(const Group& g, const Lanes& offsetX, const Lanes& offsetY,
                                            const Mask& topOrBottom) {
@@ -155,8 +159,7 @@ struct MarchSteps {
   LANES_INLINE static void GetOfAngle(Group& g, const Mask& wanted) {
     const Mask needed = wanted & ~g.haveOfAngle;
     if (!Any(needed)) return;
-    for (int lane = 0; lane < kLanes; ++lane)
-      if (needed[lane]) g.ofAngle[lane] = std::tan(g.angle[lane]);
+    g.ofAngle = Select(needed, TangentOf<kLanes>(g.angle, needed), g.ofAngle);
     g.haveOfAngle |= needed;
   }
 
@@ -168,15 +171,15 @@ struct MarchSteps {
     return Select(g.horizontal, Select(g.up, above, below), Select(g.right, right, left));
   }
 
-  // One pass of MarchRay's loop for every lane. fromStart: the march's first
-  // pass, which also works out tan(angle) for the lanes that miss the top or
-  // bottom edge; on later passes every active lane must have it already.
-  // Returns the number of lanes whose ray ended.
+  // One pass of MarchRay's loop for every lane. firstPass: the pass from the
+  // start cell, which also works out tan(angle) for the lanes that miss the
+  // top or bottom edge; on later passes every active lane must have it
+  // already. Returns the number of lanes whose ray ended.
   template <Reach kReach>
-  LANES_INLINE static int Step(Group& g, const RayStart* fromStart) {
+  LANES_INLINE static int Step(Group& g, const RayStart& start, bool firstPass) {
     constexpr bool kInRange = kReach != Reach::kAnywhere;
     const Crossing h = TopOrBottom(g, g.offsetX, g.offsetY);
-    if (fromStart) GetOfAngle(g, ~h.taken);
+    if (firstPass) GetOfAngle(g, ~h.taken);
     const Crossing v = LeftOrRight(g, g.offsetX, g.offsetY, h.taken);
     g.horizontal = h.taken;
     g.vertical = v.taken;
@@ -185,8 +188,8 @@ struct MarchSteps {
     g.cellX = Select(g.vertical, g.cellX + g.cellStepX, g.cellX);
     const Lanes endX = g.endX + Select(g.horizontal, h.stepX, v.stepX);
     const Lanes endY = g.endY + Select(g.horizontal, h.stepY, v.stepY);
-    const Mask alreadyHit = fromStart && fromStart->blocked ? ~Mask{} : Mask{};
-    const Mask blocked = fromStart ? BlockedBesideStart(g, *fromStart) : Blocked<kReach>(g.cellX, g.cellY);
+    const Mask alreadyHit = firstPass && start.blocked ? ~Mask{} : Mask{};
+    const Mask blocked = firstPass ? BlockedBesideStart(g, start) : Blocked<kReach>(*start.grid, g.cellX, g.cellY);
     const Mask hit = g.active & (alreadyHit | ~moved | blocked);
     const Mask inRangeX = kInRange ? ~Mask{} : RoundsInto32Bits(endX);
     const Mask inRangeY = kInRange ? ~Mask{} : RoundsInto32Bits(endY);

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "world/Numbers.h"
+
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // WebAssembly builds the two-lane level alone, without the AVX types and
@@ -45,6 +47,7 @@ struct Types<2> {
   using Mask = std::int64_t __attribute__((vector_size(16)));  // each lane all 0 or all 1
   using Int32s = std::int32_t __attribute__((vector_size(8)));
   using Floats = float __attribute__((vector_size(8)));
+  static constexpr bool kFused = false;  // whether a fused multiply-add is one instruction
   // Each mask, indexed by its lanes as bits.
   static constexpr Mask kMaskOfBits[4] = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}};
 };
@@ -55,6 +58,7 @@ struct Types<4> {
   using Mask = std::int64_t __attribute__((vector_size(32)));
   using Int32s = std::int32_t __attribute__((vector_size(16)));
   using Floats = float __attribute__((vector_size(16)));
+  static constexpr bool kFused = true;
   static constexpr Mask kMaskOfBits[16] = {
       {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},   {0, 0, -1, 0},   {-1, 0, -1, 0},
       {0, -1, -1, 0}, {-1, -1, -1, 0}, {0, 0, 0, -1},   {-1, 0, 0, -1},   {0, -1, 0, -1},  {-1, -1, 0, -1},
@@ -217,16 +221,16 @@ LANES_INLINE Lanes ThroughFloat(const Lanes& v) {
 #endif
 }
 
+// RoundsIntoInt32 of each lane.
 template <typename Lanes>
 LANES_INLINE auto RoundsInto32Bits(const Lanes& v) {
-  return (v >= -2147483648.5) & (v < 2147483647.5);
+  return (v >= kInt32RoundsFrom) & (v < kInt32RoundsBelow);
 }
 
 // RoundToInt32 of each lane, as a double, for lanes within its range.
 template <typename Lanes>
 LANES_INLINE Lanes Round(const Lanes& v) {
-  constexpr double kShift = 6755399441055744.0;
-  return (v + kShift) - kShift;
+  return (v + kRoundingShift) - kRoundingShift;
 }
 
 // Round() but for the sign of a zero result (-0.4 gives -0 here), for

@@ -3,11 +3,13 @@
 #include "render/fast/FrameScratch.h"
 #include "render/fast/LaneColumns.h"
 
-void LaneColumnsSse2(const Surface& surface, const RayFan& fan, FirstPersonRay* rays, ColumnSpans& spans,
-                     KernelScratch& scratch) {
-  lanes::LaneColumns<2>(surface, fan, rays, spans, ScratchOf(scratch));
+void LaneColumnsSse2(const CellGrid& grid, const Pose& eye, const Surface& surface, const RayFan& fan,
+                     FirstPersonRay* rays, ColumnSpans& spans, KernelScratch& scratch) {
+  lanes::LaneColumns<2>(grid, eye, surface, fan, rays, spans, ScratchOf(scratch));
 }
 
 void MarchRayBatchSse2(const RayStart& start, RayBatch& batch) { lanes::MarchRayBatch<2>(start, batch); }
 
-void SliceBatchSse2(double surfaceHeight, SliceBatch& batch) { lanes::SliceBatchOf<2>(surfaceHeight, batch); }
+void SliceBatchSse2(double surfaceHeight, std::int16_t tileHeight, SliceBatch& batch) {
+  lanes::SliceBatchOf<2>(surfaceHeight, tileHeight, batch);
+}

@@ -69,10 +69,11 @@ for tool in lintian dpkg-deb; do
 done
 if "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$root/package" >"$root/cpack.log" 2>&1; then
   deb=$(ls "$root"/package/raycaster_*.deb)
-  dpkg-deb --contents "$deb" | grep -q ' \./usr/share/lintian/overrides/raycaster$' ||
-    fail "the package holds no lintian overrides"
+  # Read whole first: grep -q would leave dpkg-deb writing into a closed pipe.
+  contents=$(dpkg-deb --contents "$deb")
+  grep -q ' \./usr/share/lintian/overrides/raycaster$' <<<"$contents" || fail "the package holds no lintian overrides"
   # SDL loads libdecor's plugin for a Wayland window's title bar; nothing else names it.
-  dpkg-deb --field "$deb" Depends | grep -q '\<libdecor-0-plugin-1-cairo\>' ||
+  grep -q '\<libdecor-0-plugin-1-cairo\>' <<<"$(dpkg-deb --field "$deb" Depends)" ||
     fail "the package does not depend on libdecor's plugin"
   report=$(lintian --pedantic --display-info "$deb" 2>&1) || true
   [ -z "$report" ] || printf 'lintian --pedantic --display-info %s:\n%s\n' "$(basename "$deb")" "$report"

@@ -14,17 +14,19 @@
 
 #include "app/KeyboardMotion.h"
 #include "platform/sdl/SdlWindow.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
 
-class Recorder : public WindowEvents {
- public:
-  void Activate() override {}
-  void Resize() override {}
-  void KeyPress(std::int16_t& code) override { presses.push_back(code); }
-  void Timer() override {}
-  void Unload(bool&) override { ++unloads; }
+// The key presses and closes a window's events carried.
+struct Recorder {
+  void Take(Backend& window) {
+    for (WindowEvent event; window.PollEvent(event);) {
+      if (event.kind == WindowEvent::Kind::KeyPress) presses.push_back(event.code);
+      if (event.kind == WindowEvent::Kind::Close) ++unloads;
+    }
+  }
   std::vector<int> presses;
   int unloads = 0;
 };
@@ -69,25 +71,20 @@ class GamepadTest : public testing::Test {
     // has the keyboard focus, which nothing gives a window on this driver.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     window = SdlWindow::Open("input test", 503, 380, Presenter::WindowSurface);
-    SetSurfaceHeight(surface, 380);
-    SetSurfaceWidth(surface, 503);
-    window->Attach(surface, events);
     Pump();
   }
 
   // Pumps until the window reports exactly these arrows held; false when it never does.
   bool Holds(const std::set<int>& keys) {
     for (int pump = 0; pump < 50; ++pump) {
-      window->PumpEvents();
-      bool same = true;
-      for (int key = VK_LEFT; key <= VK_DOWN; ++key) same = same && window->IsKeyDown(key) == (keys.count(key) != 0);
-      if (same) return true;
+      events.Take(*window);
+      if (window->KeysHeld() == HeldKeys::Of(keys)) return true;
       SDL_Delay(2);
     }
     return false;
   }
   void Pump() {
-    for (int pump = 0; pump < 5; ++pump) window->PumpEvents();
+    for (int pump = 0; pump < 5; ++pump) events.Take(*window);
   }
   void Push(SDL_Event event) {
     event.window.windowID = 1;
@@ -107,7 +104,6 @@ class GamepadTest : public testing::Test {
     Push(event);
   }
 
-  Surface surface;
   Recorder events;
   std::unique_ptr<SdlWindow> window;
 };
@@ -115,21 +111,21 @@ class GamepadTest : public testing::Test {
 TEST_F(GamepadTest, PadsPluggedInAndOutWhileTheWindowRuns) {
   auto first = std::make_unique<VirtualPad>();
   first->Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-  EXPECT_TRUE(Holds({VK_LEFT})) << "the d-pad of a pad plugged in after the start";
+  EXPECT_TRUE(Holds({kArrowLeft})) << "the d-pad of a pad plugged in after the start";
   first->Set(SDL_CONTROLLER_AXIS_LEFTY, -20000);
-  EXPECT_TRUE(Holds({VK_LEFT, VK_UP})) << "the left stick up";
+  EXPECT_TRUE(Holds({kArrowLeft, kArrowUp})) << "the left stick up";
 
   VirtualPad second;
   second.Set(SDL_CONTROLLER_AXIS_LEFTX, 20000);
-  EXPECT_TRUE(Holds({VK_LEFT, VK_UP, VK_RIGHT})) << "two pads at once";
+  EXPECT_TRUE(Holds({kArrowLeft, kArrowUp, kArrowRight})) << "two pads at once";
   first->Unplug();
-  EXPECT_TRUE(Holds({VK_RIGHT})) << "the first pad unplugged while held";
+  EXPECT_TRUE(Holds({kArrowRight})) << "the first pad unplugged while held";
   second.Set(SDL_CONTROLLER_AXIS_LEFTX, 8000);
   EXPECT_TRUE(Holds({})) << "the stick back inside the dead zone";
 
   first = std::make_unique<VirtualPad>();
   first->Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-  EXPECT_TRUE(Holds({VK_DOWN})) << "a pad plugged in again";
+  EXPECT_TRUE(Holds({kArrowDown})) << "a pad plugged in again";
 }
 
 TEST_F(GamepadTest, ButtonsPressSpaceAndEnterAndSwitchFullScreen) {
@@ -158,14 +154,13 @@ TEST_F(GamepadTest, KeyAndPadHeldTogetherStepOnce) {
   pad.Set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
   PushKey(SDL_SCANCODE_UP, SDLK_UP, true);
   PushKey(SDL_SCANCODE_W, SDLK_w, true);
-  ASSERT_TRUE(Holds({VK_UP}));
-  ResetWorld();
-  PlayerAngle = 0;
-  KeyboardTick(*window);
-  EXPECT_EQ(PlayerX, MoveStep);
+  ASSERT_TRUE(Holds({kArrowUp}));
+  Pose player;
+  KeyboardTick(window->KeysHeld(), player);
+  EXPECT_EQ(player.x, MoveStep);
   PushKey(SDL_SCANCODE_UP, SDLK_UP, false);
   PushKey(SDL_SCANCODE_W, SDLK_w, false);
-  EXPECT_TRUE(Holds({VK_UP})) << "the pad still holds it";
+  EXPECT_TRUE(Holds({kArrowUp})) << "the pad still holds it";
   pad.Set(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
   EXPECT_TRUE(Holds({}));
 }
@@ -177,25 +172,24 @@ TEST_F(GamepadTest, KeysAndPadsTogetherKeepTheTimersOrder) {
   pad.Set(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
   PushKey(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
   PushKey(SDL_SCANCODE_S, SDLK_s, true);
-  ASSERT_TRUE(Holds({VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}));
-  ResetWorld();
-  PlayerAngle = 1;
-  KeyboardTick(*window);
+  ASSERT_TRUE(Holds({kArrowLeft, kArrowRight, kArrowUp, kArrowDown}));
+  Pose player{.angle = 1};
+  KeyboardTick(window->KeysHeld(), player);
   const double turned = 1 - TurnStep();
-  EXPECT_EQ(PlayerAngle, turned) << "the key's left over the pad's right";
-  EXPECT_EQ(PlayerX, std::cos(turned) * MoveStep) << "the pad's up over the key's down";
-  EXPECT_EQ(PlayerY, std::sin(turned) * MoveStep);
+  EXPECT_EQ(player.angle, turned) << "the key's left over the pad's right";
+  EXPECT_EQ(player.x, Cosine(turned) * MoveStep) << "the pad's up over the key's down";
+  EXPECT_EQ(player.y, Sine(turned) * MoveStep);
 }
 
 TEST_F(GamepadTest, FocusLossLetsGoAndFocusBackTakesThePadAsItIs) {
   VirtualPad pad;
   pad.Set(SDL_CONTROLLER_AXIS_LEFTX, -30000);
   PushKey(SDL_SCANCODE_UP, SDLK_UP, true);
-  ASSERT_TRUE(Holds({VK_LEFT, VK_UP}));
+  ASSERT_TRUE(Holds({kArrowLeft, kArrowUp}));
   PushFocus(false);
   EXPECT_TRUE(Holds({})) << "held keys and pads let go on focus loss";
   PushFocus(true);
-  EXPECT_TRUE(Holds({VK_LEFT})) << "the pad's stick still held; the key's release is not known";
+  EXPECT_TRUE(Holds({kArrowLeft})) << "the pad's stick still held; the key's release is not known";
 }
 
 struct ShortcutCase {

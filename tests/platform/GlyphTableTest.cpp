@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Surface.h"
+#include "platform/sdl/FontText.h"
 #include "platform/web/GlyphText.h"
 #include "tools/glyphs/GlyphCapture.h"
 
@@ -27,7 +28,7 @@ int Differences(std::string_view text, float x, float y, ComposedText& composed)
   Surface desktop = Backdrop(72, 20), page = Backdrop(72, 20);
   SetTextPosition(desktop, x, y);
   SetTextPosition(page, x, y);
-  PrintText(desktop, text);
+  SystemFontText().Print(desktop, text);
   ComposeText(ReadoutGlyphs(), text, composed);
   DrawComposedText(page, composed);
   int differing = 0;

@@ -3,41 +3,40 @@
 #include <string>
 
 #include "platform/Headless.h"
+#include "platform/Backend.h"
 
 namespace {
 
-class Recorder : public WindowEvents {
- public:
-  explicit Recorder(Window& window) : window_(window) {}
-  void Activate() override { log += "activate "; }
-  void Resize() override {
-    log += "resize " + std::to_string(static_cast<int>(window_.WindowInnerWidth())) + "x" +
-           std::to_string(static_cast<int>(window_.WindowInnerHeight())) + " ";
-  }
-  void KeyPress(std::int16_t& code) override { log += "key " + std::to_string(code) + " "; }
-  void Timer() override { log += std::string("tick") + (window_.IsKeyDown(VK_LEFT) ? "L " : " "); }
-  void Unload(bool&) override { log += "unload "; }
+// What one turn of a loop takes from the backend, in its order: every event
+// pending, then the tick if one is due.
+std::string Turn(HeadlessBackend& backend) {
   std::string log;
+  for (WindowEvent event; backend.PollEvent(event);) {
+    switch (event.kind) {
+      case WindowEvent::Kind::Resize:
+        log += "resize " + std::to_string(static_cast<int>(backend.InnerWidth())) + "x" +
+               std::to_string(static_cast<int>(backend.InnerHeight())) + " ";
+        break;
+      case WindowEvent::Kind::KeyPress: log += "key " + std::to_string(event.code) + " "; break;
+      case WindowEvent::Kind::Close: log += "unload "; break;
+      case WindowEvent::Kind::MapUnreadable: log += "unreadable " + event.mapName + " "; break;
+    }
+  }
+  if (backend.TickDue()) log += std::string("tick") + (backend.KeysHeld().IsDown(kArrowLeft) ? "L " : " ");
+  return log;
+}
 
- private:
-  Window& window_;
-};
-
-TEST(HeadlessWindow, ShowsThenDeliversQueuedEventsInOrder) {
-  HeadlessWindow window(503, 380);
-  Surface surface;
-  Recorder events(window);
-  window.Attach(surface, events);
-  window.Show();
+TEST(HeadlessBackend, DeliversQueuedEventsInOrderEachTurnEndingAtItsTick) {
+  HeadlessBackend window(BackendText(), 503, 380);
+  EXPECT_EQ(Turn(window), "") << "nothing is queued at first";
   window.QueueKeyPress(32);
   window.QueueResize(10, 20);
   window.QueueTick();
   window.QueueClose();
-  window.HoldKeys({VK_LEFT});
-  window.PumpEvents();
-  window.PumpEvents();
-  EXPECT_EQ(events.log, "resize 503x380 activate key 32 resize 10x20 tickL unload ");
-  EXPECT_EQ(window.pumps, 2);
+  window.HoldKeys({kArrowLeft});
+  const std::string first = Turn(window);
+  EXPECT_EQ(first + Turn(window), "key 32 resize 10x20 tickL unload ");
+  EXPECT_EQ(window.polls, 3);
 }
 
 TEST(HeadlessProgram, RecordsTheBoxAndEndsByThrowing) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/Keys.h"
 #include "platform/sdl/InputState.h"
 
 namespace {
@@ -61,7 +61,7 @@ class HeldTest : public testing::TestWithParam<HeldCase> {};
 TEST_P(HeldTest, LeavesExactlyTheseDirectionsDown) {
   InputState input;
   for (const SDL_Event& event : GetParam().events) input.Take(event);
-  for (int key = VK_LEFT - 1; key <= VK_DOWN + 1; ++key)
+  for (int key = kArrowLeft - 1; key <= kArrowDown + 1; ++key)
     EXPECT_EQ(input.IsDown(key), GetParam().held.count(key) != 0) << "virtual key " << key;
 }
 
@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
     Events, HeldTest,
     testing::Values(
         HeldCase{"Nothing", {}, {}},
-        HeldCase{"Arrows", {Key(SDL_SCANCODE_LEFT, true), Key(SDL_SCANCODE_UP, true)}, {VK_LEFT, VK_UP}},
-        HeldCase{"WAsLeftAndUp", {Key(SDL_SCANCODE_W, true), Key(SDL_SCANCODE_A, true)}, {VK_UP, VK_LEFT}},
-        HeldCase{"SDAsDownAndRight", {Key(SDL_SCANCODE_S, true), Key(SDL_SCANCODE_D, true)}, {VK_DOWN, VK_RIGHT}},
+        HeldCase{"Arrows", {Key(SDL_SCANCODE_LEFT, true), Key(SDL_SCANCODE_UP, true)}, {kArrowLeft, kArrowUp}},
+        HeldCase{"WAsLeftAndUp", {Key(SDL_SCANCODE_W, true), Key(SDL_SCANCODE_A, true)}, {kArrowUp, kArrowLeft}},
+        HeldCase{"SDAsDownAndRight", {Key(SDL_SCANCODE_S, true), Key(SDL_SCANCODE_D, true)}, {kArrowDown, kArrowRight}},
         HeldCase{"OtherKeysHoldNothing",
                  {Key(SDL_SCANCODE_Q, true), Key(SDL_SCANCODE_E, true), Key(SDL_SCANCODE_SPACE, true),
                   Key(SDL_SCANCODE_KP_8, true), Key(SDL_SCANCODE_UNKNOWN, true)},
@@ -82,20 +82,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         HeldCase{"ReleaseOfOneOfTwoKeysKeepsTheOther",
                  {Key(SDL_SCANCODE_UP, true), Key(SDL_SCANCODE_W, true), Key(SDL_SCANCODE_UP, false)},
-                 {VK_UP}},
+                 {kArrowUp}},
         HeldCase{"FocusLossLetsGoOfKeysAndPads",
                  {Key(SDL_SCANCODE_UP, true), Button(1, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), Axis(1, kY, 30000),
                   FocusLost()},
                  {}},
         HeldCase{"DpadAsArrows",
                  {Button(1, SDL_CONTROLLER_BUTTON_DPAD_UP, true), Button(1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)},
-                 {VK_UP, VK_RIGHT}},
+                 {kArrowUp, kArrowRight}},
         HeldCase{"DpadReleased",
                  {Button(1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true), Button(1, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false)},
                  {}},
-        HeldCase{"StickJustBeyondTheDeadZone", {Axis(1, kX, -8001), Axis(1, kY, 8001)}, {VK_LEFT, VK_DOWN}},
+        HeldCase{"StickJustBeyondTheDeadZone", {Axis(1, kX, -8001), Axis(1, kY, 8001)}, {kArrowLeft, kArrowDown}},
         HeldCase{"StickOnTheDeadZone", {Axis(1, kX, 8000), Axis(1, kY, -8000)}, {}},
-        HeldCase{"StickAtItsEnds", {Axis(1, kX, 32767), Axis(1, kY, -32768)}, {VK_RIGHT, VK_UP}},
+        HeldCase{"StickAtItsEnds", {Axis(1, kX, 32767), Axis(1, kY, -32768)}, {kArrowRight, kArrowUp}},
         HeldCase{"StickBackAtTheCentre", {Axis(1, kX, -30000), Axis(1, kX, 0)}, {}},
         HeldCase{"RightStickAndTriggersHoldNothing",
                  {Axis(1, SDL_CONTROLLER_AXIS_RIGHTX, -30000), Axis(1, SDL_CONTROLLER_AXIS_RIGHTY, 30000),
@@ -104,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"StickKeepsWhatTheDpadLetGo",
                  {Button(1, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), Axis(1, kX, -20000),
                   Button(1, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)},
-                 {VK_LEFT}},
+                 {kArrowLeft}},
         HeldCase{"KeyReleasedWhilePadHolds",
                  {Key(SDL_SCANCODE_UP, true), Button(1, SDL_CONTROLLER_BUTTON_DPAD_UP, true),
                   Key(SDL_SCANCODE_UP, false)},
-                 {VK_UP}},
+                 {kArrowUp}},
         HeldCase{"KeyAndPadBothReleased",
                  {Key(SDL_SCANCODE_UP, true), Axis(1, kY, -30000), Axis(1, kY, 0), Key(SDL_SCANCODE_UP, false)},
                  {}},
@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         HeldCase{"UnpluggingOnePadLeavesAnother",
                  {Axis(1, kX, -30000), Button(2, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), Unplugged(1)},
-                 {VK_RIGHT}},
+                 {kArrowRight}},
         HeldCase{"ReleaseOnOnePadLeavesAnother",
                  {Button(1, SDL_CONTROLLER_BUTTON_DPAD_UP, true), Button(2, SDL_CONTROLLER_BUTTON_DPAD_UP, true),
                   Button(1, SDL_CONTROLLER_BUTTON_DPAD_UP, false)},
-                 {VK_UP}}),
+                 {kArrowUp}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PressCase {

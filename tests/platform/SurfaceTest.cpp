@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "platform/Backend.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {
   Surface s = Blank(60, 30);
   FillBox(s, 0, 0, 59, 29, 0x000080);
   SetTextPosition(s, 10, 5);
-  PrintText(s, "0 20");
+  BackendText().Print(s, "0 20");
   int changed = 0;
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x)

@@ -73,13 +73,26 @@ summed() { awk '{ print $2 }' "$work/$1/SHA256SUMS" | paste -sd ' '; }
 mkdir -p build-web
 echo '<!DOCTYPE html><title>built from another commit</title>' >build-web/raycaster.html
 
-release no-page --no-page
+release no-page --no-page --no-windows
 grep -q 'no web page' "$work/no-page.log" || fail "release.sh --no-page does not say the page is left out"
+grep -q 'no Windows zip' "$work/no-page.log" || fail "release.sh --no-windows does not say the zip is left out"
 [ "$(summed no-page)" = "$deb raycaster-1.0.tar.gz" ] || fail "release.sh --no-page sums $(summed no-page)"
 [ ! -e "$work/no-page/raycaster.html" ] || fail "release.sh --no-page ships a page"
 
 release first
-[ "$(summed first)" = "$deb raycaster-1.0.tar.gz raycaster.html" ] || fail "release.sh sums $(summed first)"
+zip=raycaster-1.0-windows-x64.zip
+[ "$(summed first)" = "$deb raycaster-1.0.tar.gz raycaster.html $zip raycaster-1.0-windows-x64-setup.exe" ] ||
+  fail "release.sh sums $(summed first)"
+# The zip: one folder with the program, its map, the licence and a read-me,
+# the text in CR LF, dated at the commit.
+listing=$(unzip -Z1 "$work/first/$zip" | paste -sd ' ')
+[ "$listing" = "raycaster-1.0/LICENSE.txt raycaster-1.0/README.txt raycaster-1.0/data/map1.txt raycaster-1.0/raycaster.exe" ] ||
+  fail "the zip holds $listing"
+for text in LICENSE.txt README.txt data/map1.txt; do
+  unzip -p "$work/first/$zip" "raycaster-1.0/$text" | grep -q $'[^\r]$' && fail "the zip's $text has a line without CR LF"
+done
+zip_dates=$(TZ=UTC unzip -Z -T "$work/first/$zip" | awk '/^-/ { print $7 }' | sort -u)
+[ "$zip_dates" = "20261224.213948" ] || fail "the zip's files are dated $zip_dates"
 cmp -s build-web/raycaster.html "$work/first/raycaster.html" && fail "release.sh ships the page of an earlier build"
 grep -q 'no web page' "$work/first.log" && fail "release.sh says it has no page, though emscripten is installed"
 grep -q '<canvas' "$work/first/raycaster.html" || fail "the released page holds no canvas"

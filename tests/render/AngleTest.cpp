@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 
 namespace {
 

@@ -4,17 +4,20 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
 #include "render/fast/FastKernels.h"
 #include "tests/render/FrameScenes.h"
 #include "tests/render/Differences.h"
 #include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
+#include "world/Trigonometry.h"
 #include "world/World.h"
 
 namespace {
@@ -49,35 +52,30 @@ std::string PrintScene(const testing::TestParamInfo<FrameScene>& info) { return 
 
 class FrameColumnsTest : public testing::TestWithParam<FrameScene> {
  protected:
-  void SetUp() override {
-    ResetWorld();
-    LoadRows(GetParam().rows);
-    PlayerX = GetParam().x;
-    PlayerY = GetParam().y;
-    PlayerAngle = GetParam().angle;
-  }
+  World world = LoadRows(GetParam().rows, {GetParam().x, GetParam().y, GetParam().angle});
 };
 
-// Checks every column of the frame last computed on a surface of that size.
-void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
+// Checks every column of the frame last computed from the world on a surface of that size.
+void ExpectOneRayColumns(const World& world, const FirstPersonFrame& frame, int width, int height) {
+  const Pose& eye = world.player;
   ASSERT_EQ(frame.rays.size(), static_cast<std::size_t>(width) + 1);
   for (std::size_t column = 0; column < frame.rays.size(); ++column) {
     const FirstPersonRay& ray = frame.rays[column];
     const std::string where = std::to_string(width) + "x" + std::to_string(height) + " column " +
                               std::to_string(column) + " angle " + std::to_string(ray.angle);
-    ASSERT_TRUE(Same(ray.angle, NormaliseAngle((PlayerAngle - FieldOfView / 2) + (FieldOfView / width) * column)))
+    ASSERT_TRUE(Same(ray.angle, NormaliseAngle((eye.angle - FieldOfView / 2) + (FieldOfView / width) * column)))
         << where;
     MarchResult want;
     try {
-      want = MarchRay(PlayerX, PlayerY, ray.angle);
+      want = MarchRay(world.grid, eye.x, eye.y, ray.angle);
     } catch (const RuntimeError&) {
       ASSERT_FALSE(ray.marched) << where;
       continue;
     }
     ASSERT_TRUE(ray.marched) << where;
     ASSERT_EQ(Difference(ray.march, want), "") << where;
-    const double distance = std::sqrt((PlayerX - want.endX) * (PlayerX - want.endX) +
-                                      (PlayerY - want.endY) * (PlayerY - want.endY));
+    const double distance =
+        std::sqrt((eye.x - want.endX) * (eye.x - want.endX) + (eye.y - want.endY) * (eye.y - want.endY));
     ASSERT_TRUE(Same(ray.distance, distance)) << where;
     if (!CellGrid::Inside(want.cellX, want.cellY)) {
       ASSERT_FALSE(ray.drawn) << where;
@@ -85,7 +83,7 @@ void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
     }
     WallSlice slice;
     try {
-      slice = ComputeWallSlice(distance, height, Map(want.cellX, want.cellY));
+      slice = ComputeWallSlice(distance, height, world.grid(want.cellX, want.cellY), world.grid.tileHeight);
     } catch (const RuntimeError&) {
       ASSERT_FALSE(ray.drawn) << where;
       continue;
@@ -102,26 +100,22 @@ void ExpectOneRayColumns(const FirstPersonFrame& frame, int width, int height) {
 TEST_P(FrameColumnsTest, EveryColumnIsWhatTheOneRayPathGives) {
   for (auto [width, height] : {std::pair{503, 380}, {37, 1000}, {7, 5}, {1, 1}, {12, 0}}) {
     FirstPersonFrame frame;
-    ComputeView3D(Sized(width, height), frame);
-    ExpectOneRayColumns(frame, width, height);
+    ComputeView3D(Sized(width, height), world.grid, world.player, frame);
+    ExpectOneRayColumns(world, frame, width, height);
   }
 }
 
 // A frame keeps its angles' tangents from one frame to the next; they must
 // serve only the view that they were worked out for.
 TEST_P(FrameColumnsTest, AFrameKeptThroughOtherViewsGivesTheSameColumns) {
-  const double x = PlayerX, angle = PlayerAngle;
+  const Pose& eye = world.player;
   FirstPersonFrame frame;
-  PlayerX += 300;
-  PlayerAngle = NormaliseAngle(angle + 0.5);
-  ComputeView3D(Sized(503, 380), frame);
-  PlayerX = x;
-  PlayerAngle = angle;
+  ComputeView3D(Sized(503, 380), world.grid, {eye.x + 300, eye.y, NormaliseAngle(eye.angle + 0.5)}, frame);
   for (const char* after : {"turned back", "the same view", "another width"}) {
-    if (after == std::string("another width")) ComputeView3D(Sized(37, 1000), frame);
-    ComputeView3D(Sized(503, 380), frame);
+    if (after == std::string("another width")) ComputeView3D(Sized(37, 1000), world.grid, eye, frame);
+    ComputeView3D(Sized(503, 380), world.grid, eye, frame);
     SCOPED_TRACE(after);
-    ExpectOneRayColumns(frame, 503, 380);
+    ExpectOneRayColumns(world, frame, 503, 380);
   }
 }
 
@@ -129,10 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FrameColumnsTest, testing::ValuesIn(FrameScenes
 
 class RayBatchTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ResetWorld();
-    LoadRows(Field());
-  }
+  World world = LoadRows(Field());
   // Marches the angles in batches at every level of lanes and checks each
   // lane against MarchRay; returns how many lanes the batches of the last
   // level marched themselves.
@@ -144,11 +135,11 @@ class RayBatchTest : public testing::Test {
         RayBatch batch;
         batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch, angles.size() - first));
         for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = angles[first + lane];
-        level->march(StartRays(x, y), batch);
+        level->march(StartRays(world.grid, x, y), batch);
         for (int lane = 0; lane < batch.count; ++lane) {
           if (!batch.marched[lane]) continue;
           ++marched;
-          EXPECT_EQ(Difference(batch.Result(lane), MarchRay(x, y, angles[first + lane])), "")
+          EXPECT_EQ(Difference(batch.Result(lane), MarchRay(world.grid, x, y, angles[first + lane])), "")
               << level->name << " from " << x << "," << y << " at " << angles[first + lane];
         }
       }
@@ -168,14 +159,47 @@ TEST_F(RayBatchTest, LanesMatchMarchRayAtEveryKindOfAngle) {
     EXPECT_GT(Check(x, 5100.5, sweep), 990) << "the batch marches nearly every lane itself";
 }
 
+// The lanes work out the tangents by the vector form of Tangent's quick path,
+// and lanes whose estimate is too near a rounding boundary by its exact path:
+// every lane must hold Tangent's bits. A lane with its tangent handed back
+// keeps it; a lane not in use holds 0.
+TEST_F(RayBatchTest, LanesHoldTangentsBitsAndKeepTheOnesHandedBack) {
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::mt19937_64 random(26);
+  std::vector<double> angles{0, kHalfPi, kPi, kThreeHalvesPi, kTwoPi, 1e-300, 0x1p-30, 2.9e-8};
+  for (int i = 0; i < 30000; ++i) angles.push_back(std::uniform_real_distribution<double>(0, kTwoPi)(random));
+  for (const LaneLevel* level : SupportedLaneLevels()) {
+    for (std::size_t first = 0; first < angles.size(); first += kRayBatch) {
+      RayBatch batch;
+      batch.count = static_cast<int>(std::min<std::size_t>(kRayBatch - first % 5, angles.size() - first));
+      for (int lane = 0; lane < batch.count; ++lane) batch.angle[lane] = angles[first + lane];
+      batch.haveOfComplement[1] = 1;
+      batch.ofComplement[1] = 0.25;
+      level->march(StartRays(world.grid, 5227.5, 5100.5), batch);
+      for (int lane = 0; lane < kRayBatch; ++lane) {
+        const std::string where = std::string(level->name) + " lane " + std::to_string(lane) + " at " + std::to_string(first);
+        if (lane >= batch.count) {
+          EXPECT_TRUE(same(batch.ofComplement[lane], 0.0) && batch.haveOfComplement[lane] == 0) << where;
+          continue;
+        }
+        const double angle = batch.angle[lane];
+        EXPECT_TRUE(same(batch.ofComplement[lane], lane == 1 ? 0.25 : Tangent(kHalfPi - angle))) << where;
+        EXPECT_NE(batch.haveOfComplement[lane], 0) << where;
+        if (batch.haveOfAngle[lane]) {
+          EXPECT_TRUE(same(batch.ofAngle[lane], Tangent(angle))) << where;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(RayBatchTest, LeavesEveryLaneWhenTheCellSizeIsNotTheLoadedOne) {
-  TileWidth = 100;
+  world.grid.tileWidth = 100;
   EXPECT_EQ(Check(5227.5, 5227.5, {0.5, 1.5, 2.5}), 0);
 }
 
 TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
-  ResetWorld();
-  TileHeight = 255;
+  constexpr std::int16_t kTileHeight = 255;
   const double distances[] = {0.0, -0.0, 1e-300, 3.8e-5, 4e-5, 100, 255, 255.0001, 764.9, 765, 1020, 1e6, 1e300,
                               std::numeric_limits<double>::infinity(), -765};
   for (const LaneLevel* level : SupportedLaneLevels()) {
@@ -187,7 +211,7 @@ TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
           batch.distance[lane] = distances[first + lane];
           batch.cellCode[lane] = static_cast<std::uint8_t>((first + lane) * 3 % 17);
         }
-        level->slice(height, batch);
+        level->slice(height, kTileHeight, batch);
         for (int lane = 0; lane < batch.count; ++lane) {
           const double distance = distances[first + lane];
           const std::string where = std::string(level->name) + " height " + std::to_string(height) + " distance " +
@@ -195,10 +219,10 @@ TEST(SliceBatch, LanesMatchComputeWallSliceAndTheRowsDrawLineSets) {
           if (!batch.sliced[lane]) {
             // Left only where the one-column path raises, or for a negative distance.
             if (distance < 0) continue;
-            EXPECT_THROW(ComputeWallSlice(distance, height, batch.cellCode[lane]), RuntimeError) << where;
+            EXPECT_THROW(ComputeWallSlice(distance, height, batch.cellCode[lane], kTileHeight), RuntimeError) << where;
             continue;
           }
-          const WallSlice want = ComputeWallSlice(distance, height, batch.cellCode[lane]);
+          const WallSlice want = ComputeWallSlice(distance, height, batch.cellCode[lane], kTileHeight);
           const WallSlice got = batch.Slice(lane);
           EXPECT_EQ(got.height, want.height) << where;
           EXPECT_EQ(got.colour, want.colour) << where;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 
 // 40 x 40 cells of floor inside walls of every kind.
 inline std::vector<std::string> Field() {

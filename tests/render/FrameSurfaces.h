@@ -17,13 +17,14 @@ inline Surface Sized(int width, int height) {
 }
 
 // What ClearSurface and one DrawWallColumn per drawn ray give.
-inline Surface DrawnColumnByColumn(int width, int height, const FirstPersonFrame& frame) {
+inline Surface DrawnColumnByColumn(const CellGrid& grid, int width, int height, const FirstPersonFrame& frame) {
   Surface s = Sized(width, height);
   ClearSurface(s);
   for (std::size_t column = 0; column < frame.rays.size(); ++column) {
     const FirstPersonRay& ray = frame.rays[column];
     if (ray.drawn)
-      DrawWallColumn(static_cast<std::int32_t>(column), ray.distance, s, Map(ray.march.cellX, ray.march.cellY));
+      DrawWallColumn(static_cast<std::int32_t>(column), ray.distance, s, grid(ray.march.cellX, ray.march.cellY),
+                     grid.tileHeight);
   }
   return s;
 }

@@ -40,34 +40,30 @@ struct Levels {
     return frames;
   }();
 
-  // Draws the current pose at every size with every level and compares.
-  void Check(const std::string& where) {
+  // Draws the world at every size with every level and compares.
+  void Check(const World& world, const std::string& where) {
+    const CellGrid& grid = world.grid;
+    const Pose& eye = world.player;
     for (auto [width, height] : kSizes) {
       const std::string at = where + " at " + std::to_string(width) + "x" + std::to_string(height);
       Surface reference = Stale(width, height);
-      DrawView3D(reference, frames[0], ReferenceKernels());
-      ASSERT_EQ(reference.pixels, DrawnColumnByColumn(width, height, frames[0]).pixels) << at;
+      DrawView3D(reference, grid, eye, frames[0], ReferenceKernels());
+      ASSERT_EQ(reference.pixels, DrawnColumnByColumn(grid, width, height, frames[0]).pixels) << at;
       for (std::size_t k = 1; k < frames.size(); ++k) {
         const std::string level = at + " with " + SupportedKernels()[k]->name;
         Surface drawn = Stale(width, height);
-        DrawView3D(drawn, frames[k], *SupportedKernels()[k]);
+        DrawView3D(drawn, grid, eye, frames[k], *SupportedKernels()[k]);
         ASSERT_EQ(frames[k].rays.size(), frames[0].rays.size()) << level;
         for (std::size_t column = 0; column < frames[0].rays.size(); ++column)
           ASSERT_EQ(Difference(frames[k].rays[column], frames[0].rays[column]), "") << level << " column " << column;
         ASSERT_EQ(drawn.pixels, reference.pixels) << level;
         Surface alone = Stale(width, height);
-        DrawView3D(alone, pixelsOnly[k], *SupportedKernels()[k]);
+        DrawView3D(alone, grid, eye, pixelsOnly[k], *SupportedKernels()[k]);
         ASSERT_EQ(alone.pixels, reference.pixels) << level << " without its rays";
       }
     }
   }
 };
-
-void Pose(double x, double y, double angle) {
-  PlayerX = x;
-  PlayerY = y;
-  PlayerAngle = angle;
-}
 
 TEST(KernelLevels, TheReferenceComesFirstAndThisProcessorHasAllItsLevels) {
   ASSERT_FALSE(SupportedKernels().empty());
@@ -79,10 +75,7 @@ TEST(KernelLevels, TheReferenceComesFirstAndThisProcessorHasAllItsLevels) {
 TEST(KernelLevels, EveryLevelDrawsTheScenesAsTheReferenceDoes) {
   Levels levels;
   for (const FrameScene& scene : FrameScenes()) {
-    ResetWorld();
-    LoadRows(scene.rows);
-    Pose(scene.x, scene.y, scene.angle);
-    levels.Check(scene.name);
+    levels.Check(LoadRows(scene.rows, {scene.x, scene.y, scene.angle}), scene.name);
   }
 }
 
@@ -100,17 +93,18 @@ TEST(KernelLevels, EveryLevelDrawsRandomMapsAndPosesAsTheReferenceDoes) {
       for (char& cell : row)
         if (wall(random)) cell = "0123456789ABCDEF"[random() % 16];
     rows[size / 2][size / 2] = 'X';
-    ResetWorld();
-    LoadRows(rows);
+    World world = LoadRows(rows);
     std::uniform_real_distribution<double> inside(-2.0 * 255, (size + 2.0) * 255), far(-4e9, 4e9);
     std::uniform_real_distribution<double> heading(0, kTwoPi);
     const double quarters[] = {0, kHalfPi, kPi, kThreeHalvesPi, kTwoPi};
     for (int pose = 0; pose < 12; ++pose) {
       const bool farOff = pose % 6 == 5;
       const double angle = pose % 4 == 3 ? quarters[random() % 5] : heading(random);
-      Pose(farOff ? far(random) : inside(random), farOff ? far(random) : inside(random), angle);
-      levels.Check("map " + std::to_string(map) + " pose " + std::to_string(PlayerX) + "," +
-                   std::to_string(PlayerY) + "," + std::to_string(PlayerAngle));
+      world.player.x = farOff ? far(random) : inside(random);
+      world.player.y = farOff ? far(random) : inside(random);
+      world.player.angle = angle;
+      levels.Check(world, "map " + std::to_string(map) + " pose " + std::to_string(world.player.x) + "," +
+                              std::to_string(world.player.y) + "," + std::to_string(angle));
     }
   }
 }

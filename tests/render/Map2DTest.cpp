@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "render/Map2D.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "tests/support/InlineMap.h"
+#include "platform/Backend.h"
 #include "world/World.h"
 
 namespace {
@@ -29,19 +30,13 @@ struct OverlayCase {
 
 void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.name; }
 
-class MapRaysTest : public testing::TestWithParam<OverlayCase> {
- protected:
-  void SetUp() override { ResetWorld(); }
-};
+class MapRaysTest : public testing::TestWithParam<OverlayCase> {};
 
 TEST_P(MapRaysTest, EdgeRaysEndWhereTheirMarchesStop) {
   const OverlayCase& c = GetParam();
-  LoadRows(c.rows);
-  PlayerX = c.x;
-  PlayerY = c.y;
-  PlayerAngle = kThreeHalvesPi;
+  const World world = LoadRows(c.rows, {c.x, c.y, kThreeHalvesPi});
   MapOverlay overlay;
-  ComputeMapRays(overlay);
+  ComputeMapRays(world.grid, world.player, overlay);
   ASSERT_TRUE(overlay.rays[0].marched && overlay.rays[1].marched);
   const MarchResult &ray0 = overlay.rays[0].march, &ray1 = overlay.rays[1].march;
   EXPECT_EQ(ray0.caseColour, c.colour0);
@@ -67,14 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapRays, ReadoutBelongsToTheSecondRay) {
-  ResetWorld();
   // Ray 0 (up-left) meets the wall at once; ray 1 (up-right) crosses into open cell (2, 1).
-  LoadRows({"111111", "1    1", "1    1", "111111"});
-  PlayerX = 382.5;
-  PlayerY = 382.5;
-  PlayerAngle = kThreeHalvesPi;
+  const World world = LoadRows({"111111", "1    1", "1    1", "111111"}, {382.5, 382.5, kThreeHalvesPi});
   MapOverlay overlay;
-  ComputeMapRays(overlay);
+  ComputeMapRays(world.grid, world.player, overlay);
   const MarchResult& ray1 = overlay.rays[1].march;
   EXPECT_EQ(overlay.readout, std::to_string(static_cast<int>(ray1.offsetX)) + " " +
                                  std::to_string(static_cast<int>(ray1.offsetY)));
@@ -87,17 +78,14 @@ TEST(MapRays, ReadoutBelongsToTheSecondRay) {
 class MapFrameTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetWorld();
     const std::string wall(17, '1');
-    LoadRows({wall, wall, wall, wall, wall, "0123456789ABCDEF1", wall, wall, wall, wall, "11111111X11111111", wall,
-              "111 1111111111111", wall, wall, wall, wall, wall});
-    TileWidth = TileHeight = 4;
-    PlayerX = 33;
-    PlayerY = 41;
-    PlayerAngle = kThreeHalvesPi;
+    World world = LoadRows({wall, wall, wall, wall, wall, "0123456789ABCDEF1", wall, wall, wall, wall,
+                            "11111111X11111111", wall, "111 1111111111111", wall, wall, wall, wall, wall},
+                           {33, 41, kThreeHalvesPi});
+    world.grid.tileWidth = world.grid.tileHeight = 4;
     SetSurfaceHeight(surface, 80);
     SetSurfaceWidth(surface, 80);
-    DrawMap2D(surface, overlay);
+    DrawMap2D(surface, world.grid, world.player, overlay, BackendText());
   }
   Surface surface;
   MapOverlay overlay;
@@ -130,16 +118,15 @@ TEST_F(MapFrameTest, PlayerCellIsOutlinedInBlueAndItsPointInRed) {
 }
 
 TEST(MapFrame, APlayerFarOffTheGridFailsNothing) {
-  ResetWorld();
-  LoadRows({"1X1"});
+  World world = LoadRows({"1X1"});
   Surface surface;
   SetSurfaceHeight(surface, 50);
   SetSurfaceWidth(surface, 50);
   MapOverlay overlay;
   for (double x : {-1e5, 7e4, 3e9, -1e300}) {
-    PlayerX = x;
-    PlayerY = 127.5;
-    DrawMap2D(surface, overlay);
+    world.player.x = x;
+    world.player.y = 127.5;
+    DrawMap2D(surface, world.grid, world.player, overlay, BackendText());
     EXPECT_EQ(overlay.rays[1].marched, std::fabs(x) < 2e9) << x;
     EXPECT_EQ(overlay.boxDrawn, std::fabs(x) < 2e9) << x;
   }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/RayMarch.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
@@ -23,20 +23,21 @@ struct StepCase {
 
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
-class CastRayStepTest : public testing::TestWithParam<StepCase> {
- protected:
-  void SetUp() override {
-    ResetWorld();
-    TileWidth = TileHeight = 255;
-  }
-};
+// A grid of 255-wide cells, all wall 0.
+CellGrid LoadedSizeGrid() {
+  CellGrid grid;
+  grid.tileWidth = grid.tileHeight = 255;
+  return grid;
+}
+
+class CastRayStepTest : public testing::TestWithParam<StepCase> {};
 
 TEST_P(CastRayStepTest, TakesTheFirstBoundaryCaseThatApplies) {
   const StepCase& c = GetParam();
   double stepX = kSentinel, stepY = kSentinel;
   std::int32_t cellX = 10, cellY = 10;
   Colour colour = 12345;
-  EXPECT_EQ(CastRayStep(c.offsetX, c.offsetY, stepX, stepY, cellX, cellY, c.angle, colour), c.applies);
+  EXPECT_EQ(CastRayStep(LoadedSizeGrid(), c.offsetX, c.offsetY, stepX, stepY, cellX, cellY, c.angle, colour), c.applies);
   EXPECT_EQ(stepX, c.stepX);
   EXPECT_EQ(stepY, c.stepY);
   EXPECT_EQ(cellX, c.cellX);
@@ -67,15 +68,11 @@ struct MarchCase {
 
 void PrintTo(const MarchCase& c, std::ostream* out) { *out << c.name; }
 
-class MarchRayTest : public testing::TestWithParam<MarchCase> {
- protected:
-  void SetUp() override { ResetWorld(); }
-};
+class MarchRayTest : public testing::TestWithParam<MarchCase> {};
 
 TEST_P(MarchRayTest, EndsWhereTheRulesSay) {
   const MarchCase& c = GetParam();
-  LoadRows(c.rows);
-  const MarchResult r = MarchRay(c.startX, c.startY, c.angle);
+  const MarchResult r = MarchRay(LoadRows(c.rows).grid, c.startX, c.startY, c.angle);
   const MarchResult& e = c.expected;
   EXPECT_EQ(r.endX, e.endX);
   EXPECT_EQ(r.endY, e.endY);
@@ -114,9 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MarchRay, PointsBeyondThirtyTwoBitsRaise) {
-  ResetWorld();
-  TileWidth = TileHeight = 255;
-  EXPECT_THROW(MarchRay(3e9, 100, 0), RuntimeError);
+  EXPECT_THROW(MarchRay(LoadedSizeGrid(), 3e9, 100, 0), RuntimeError);
 }
 
 }  // namespace

@@ -5,13 +5,11 @@
 
 #include <cstring>
 #include <exception>
-#include <optional>
 #include <sstream>
 
-#include "platform/Headless.h"
 #include "tests/robustness/MapModel.h"
 #include "tests/robustness/Utf8.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 namespace {
@@ -28,24 +26,22 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
   return close(fd) == 0 && done == bytes.size();
 }
 
-void CheckMessage(const HeadlessProgram& program, int status, const ExpectedLoad& want, std::ostream& problems) {
-  if (status != 1) problems << "exit status " << status << "\n";
-  if (program.boxes != 1) problems << program.boxes << " error boxes\n";
-  if (program.boxTitle != "Operation aborted") problems << "box title '" << program.boxTitle << "'\n";
-  if (!IsValidUtf8(program.boxMessage)) problems << "message is not valid UTF-8\n";
-  if (want.loads || program.boxMessage != want.message)
-    problems << "message '" << program.boxMessage << "', expected "
+void CheckMessage(const std::string& error, const ExpectedLoad& want, std::ostream& problems) {
+  if (!IsValidUtf8(error)) problems << "message is not valid UTF-8\n";
+  if (want.loads || error != want.message)
+    problems << "message '" << error << "', expected "
              << (want.loads ? "a completed load" : "'" + want.message + "'") << "\n";
 }
 
-void CheckWorld(const ExpectedLoad& want, bool loaded, std::ostream& problems) {
-  if (loaded && (TileWidth != 255 || TileHeight != 255 || MapName != "untitled"))
-    problems << "cell size " << TileWidth << " x " << TileHeight << ", name '" << MapName << "'\n";
+void CheckGrid(const ExpectedLoad& want, const MapLoad& load, std::ostream& problems) {
+  const CellGrid& grid = load.grid;
+  if (load.Completed() && (grid.tileWidth != 255 || grid.tileHeight != 255 || load.name != "untitled"))
+    problems << "cell size " << grid.tileWidth << " x " << grid.tileHeight << ", name '" << load.name << "'\n";
   // The expected cells are all codes from 0 to 16, so equal bytes need no look at each cell.
-  const bool sameCells = std::memcmp(Map.Data(), want.cells.data(), want.cells.size()) == 0;
+  const bool sameCells = std::memcmp(grid.Data(), want.cells.data(), want.cells.size()) == 0;
   for (int y = 0; y < kGridSize && !sameCells; ++y) {
     for (int x = 0; x < kGridSize; ++x) {
-      const int code = Map.At(x, y);
+      const int code = grid.At(x, y);
       if (code > EmptyCell || code != want.cells[y * kGridSize + x]) {
         problems << "cell " << x << "," << y << " holds " << code << ", not "
                  << int{want.cells[y * kGridSize + x]} << "\n";
@@ -53,21 +49,19 @@ void CheckWorld(const ExpectedLoad& want, bool loaded, std::ostream& problems) {
       }
     }
   }
-  if (PlayerX != want.playerX || PlayerY != want.playerY)
-    problems << "player at " << PlayerX << "," << PlayerY << ", not " << want.playerX << "," << want.playerY << "\n";
+  // A map without an "X" leaves the player where a new world has it.
+  const MapStart start = load.start.value_or(MapStart{0, 0});
+  if (start.x != want.playerX || start.y != want.playerY)
+    problems << "player at " << start.x << "," << start.y << ", not " << want.playerX << "," << want.playerY << "\n";
 }
 
 }  // namespace
 
 std::string CheckLoad(std::string_view bytes, const std::string& path) {
   if (!WriteFile(path, bytes)) return "cannot write " + path;
-  ResetWorld();
-  HeadlessProgram program;
-  std::optional<int> status;
+  MapLoad load;
   try {
-    LoadMap(path);
-  } catch (const ProgramEnded& ended) {
-    status = ended.status;
+    load = LoadMap(path);
   } catch (const std::exception& error) {
     return std::string("the load threw: ") + error.what();
   } catch (...) {
@@ -75,9 +69,8 @@ std::string CheckLoad(std::string_view bytes, const std::string& path) {
   }
   const ExpectedLoad want = ExpectLoad(bytes, path);
   std::ostringstream problems;
-  if (status) CheckMessage(program, *status, want, problems);
-  else if (!want.loads || program.boxes != 0)
-    problems << "completed a load that ends with '" << want.message << "', " << program.boxes << " boxes\n";
-  CheckWorld(want, !status, problems);
+  if (!load.Completed()) CheckMessage(load.error, want, problems);
+  else if (!want.loads) problems << "completed a load that ends with '" << want.message << "'\n";
+  CheckGrid(want, load, problems);
   return problems.str();
 }

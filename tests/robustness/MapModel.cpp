@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "world/ModFunctions.h"
+#include "world/TextEncoding.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "app/KeyboardMotion.h"
+#include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 namespace {
@@ -172,17 +173,12 @@ TEST_F(SnapshotToolTest, GridAndTraceDescribeTheLoadedMap) {
 TEST_F(SnapshotToolTest, TicksRunTheKeyHandlerAfterThePose) {
   const ChildResult result = Run({map, "-", "--trace", "--size", "0x0", "--pose", "600,700,0.5", "--ticks", "LU,LU,,R,RD"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  ResetWorld();
-  PlayerX = 600;
-  PlayerY = 700;
-  PlayerAngle = 0.5;
-  HeadlessWindow keys(0, 0);
-  for (std::set<int> held : std::vector<std::set<int>>{{VK_LEFT, VK_UP}, {VK_LEFT, VK_UP}, {}, {VK_RIGHT}, {VK_RIGHT, VK_DOWN}}) {
-    keys.HoldKeys(held);
-    KeyboardTick(keys);
-  }
+  Pose player{600, 700, 0.5};
+  for (HeldKeys held : std::vector<HeldKeys>{
+           {kArrowLeft, kArrowUp}, {kArrowLeft, kArrowUp}, {}, {kArrowRight}, {kArrowRight, kArrowDown}})
+    KeyboardTick(held, player);
   char expected[128];
-  std::snprintf(expected, sizeof expected, "pose %.17g %.17g %.17g", PlayerX, PlayerY, PlayerAngle);
+  std::snprintf(expected, sizeof expected, "pose %.17g %.17g %.17g", player.x, player.y, player.angle);
   EXPECT_EQ(Lines(result.out, "pose")[0], expected);
   EXPECT_TRUE(Lines(result.out, "ray ").empty()) << "no ray on a surface without width";
 }
@@ -213,17 +209,14 @@ TEST_F(SnapshotToolTest, WrittenFramesArePixelForPixelTheDrawnFrames) {
     ASSERT_EQ(width, 120);
     ASSERT_EQ(height, 90);
 
-    HeadlessProgram program;
-    ResetWorld();
-    LoadMap(map);
-    PlayerX = 700.5;
-    PlayerY = 610.25;
-    PlayerAngle = 3.9;
+    World world;
+    EnterMap(world, LoadMap(map));
+    world.player = {700.5, 610.25, 3.9};
     Surface surface;
     SetSurfaceHeight(surface, 90);
     SetSurfaceWidth(surface, 120);
-    if (mapView) DrawMap2D(surface);
-    else DrawView3D(surface);
+    if (mapView) DrawMap2D(surface, world.grid, world.player, BackendText());
+    else DrawView3D(surface, world.grid, world.player);
     EXPECT_EQ(written, std::vector<Colour>(surface.pixels.begin(), surface.pixels.end())) << (mapView ? "map" : "first-person");
   }
 }

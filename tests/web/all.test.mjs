@@ -6,6 +6,7 @@ import frames from './frames.mjs';
 import keys from './keys.mjs';
 import maps from './maps.mjs';
 import other from './other.mjs';
+import pads from './pads.mjs';
 
 describe('the page in a headless browser', () => {
   after(closeBrowser);
@@ -13,4 +14,5 @@ describe('the page in a headless browser', () => {
   keys();
   maps();
   other();
+  pads();
 });

@@ -1,4 +1,5 @@
-// Keys in the browser: held keys are let go when the page loses focus or is
+// Keys in the browser: W, A, S and D by their place on the keyboard, held
+// keys are let go when the page loses focus or is
 // hidden, the arrows and Space never scroll an embedding page, the browser's
 // own shortcuts pass, and a click on the canvas gives the keys back.
 import assert from 'node:assert/strict';
@@ -39,8 +40,45 @@ async function assertClickGivesKeysBack(page, target) {
   await holdingArrowUp(page, () => assertWalks(target, 'ArrowUp held after the click walks'));
 }
 
+// Holds a key given by its place (code) and what the layout makes of it (key), as the page sees it.
+async function holdByPlace(page, code, key, time = 250) {
+  const send = type => page.evaluate(([type, code, key]) => window.dispatchEvent(new KeyboardEvent(type, { code, key })),
+    [type, code, key]);
+  await send('keydown');
+  await page.waitForTimeout(time);
+  await send('keyup');
+  await settle(page);
+}
+
 export default function suites() {
   describe('keys', () => {
+    describe('W, A, S and D by their place on the keyboard, whatever the layout', () => {
+      const session = pageForSuite();
+      const cases = [
+        { code: 'KeyW', key: 'w', walk: -1, turn: 0 },
+        { code: 'KeyS', key: 's', walk: 1, turn: 0 },
+        { code: 'KeyA', key: 'a', walk: 0, turn: -1 },
+        { code: 'KeyD', key: 'd', walk: 0, turn: 1 },
+        { code: 'KeyW', key: 'z', walk: -1, turn: 0 },  // French AZERTY
+        { code: 'KeyA', key: 'q', walk: 0, turn: -1 },
+        { code: 'KeyZ', key: 'w', walk: 0, turn: 0 },  // where AZERTY has its W
+        { code: 'KeyQ', key: 'a', walk: 0, turn: 0 },
+      ];
+      for (const c of cases) {
+        it(`${c.code} typing '${c.key}' ${c.walk ? 'walks' : c.turn ? 'turns' : 'does nothing'}`, async () => {
+          const { page } = session;
+          await page.keyboard.press('Enter');
+          await settle(page);
+          const start = await pose(page);
+          await holdByPlace(page, c.code, c.key);
+          const end = await pose(page);
+          // Up the map is less y; a turn to the right a greater angle.
+          assert.deepEqual([Math.sign(end.y - start.y), Math.sign(end.angle - start.angle)], [c.walk, c.turn],
+            JSON.stringify([start, end]));
+        });
+      }
+    });
+
     describe('a held key is let go', () => {
       const session = pageForSuite();
 

@@ -65,8 +65,10 @@ async function assertEndsAfter(session, dismiss, message) {
   await page.waitForSelector('#ended', { state: 'visible', timeout: 5000 });
   assert.equal(await page.evaluate(() => document.getElementById('error-box').open), false);
   assert.equal(await page.evaluate(() => window.raycaster.state), 'ended');
-  assert.ok(console.some(m => m.type === 'error' && m.text.includes(message)),
-    `console.error shows ${JSON.stringify(message)}: ${JSON.stringify(console)}`);
+  // One console line for the fault, the box's: every line that names its procedure.
+  const procedure = message.slice(0, message.indexOf(':') + 1);
+  assert.deepEqual(console.filter(m => m.text.includes(procedure)), [{ type: 'error', text: message }],
+    `console.error shows ${JSON.stringify(message)} alone`);
 }
 
 export default function suites() {
@@ -152,13 +154,24 @@ export default function suites() {
         { name: 'a NUL byte', text: crLf(['header', '11\0']),
           // Text in a page cannot show a NUL: the box and the console show the sign for it.
           message: "LoadMap_AssignSymbol: Unknown symbol '\u2400' at 2,0 in untitled", dismiss: 'Return' },
+        { name: 'rows with LF line ends under a CR LF header', text: 'header\r\n' + '1'.repeat(27) + '\n1X1\n111',
+          // The line feed too: the box and the console keep the message on one line.
+          message: "LoadMap_AssignSymbol: Unknown symbol '\u240a' at 27,0 in untitled", dismiss: 'Escape' },
         { name: 'a byte above 127', text: crLf(['header \xff', '1X\xe9']),
           message: "LoadMap_AssignSymbol: Unknown symbol '\u00e9' at 2,0 in untitled", dismiss: 'click' },
+        // The browser's reason, in the loader's own words.
+        { name: 'a file the browser cannot read', text: '', unreadable: 'The file is gone',
+          message: 'ReadWholeFile: Cannot read the map file (The file is gone): rejected.txt', dismiss: 'Return' },
       ];
       for (const c of cases) {
         it(`${c.name}, dismissed with ${c.dismiss}`, async () => {
           const session = await openPage({ viewport: size });
           try {
+            if (c.unreadable) {
+              await session.page.evaluate(reason => {
+                File.prototype.arrayBuffer = () => Promise.reject(new Error(reason));
+              }, c.unreadable);
+            }
             await pick(session.page, 'rejected.txt', c.text);
             const box = await errorBox(session.page);
             assert.equal(box.title, 'Operation aborted');

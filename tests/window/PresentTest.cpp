@@ -22,16 +22,6 @@ constexpr const char* kTitle = "present test";
 // Odd sizes, so that rows end partway through a vector's width.
 constexpr int kWindowWidth = 61, kWindowHeight = 47;
 
-// Takes no part: the surface keeps the size the test gives it.
-class NoEvents : public WindowEvents {
- public:
-  void Activate() override {}
-  void Resize() override {}
-  void KeyPress(std::int16_t&) override {}
-  void Timer() override {}
-  void Unload(bool&) override {}
-};
-
 // Every channel differs from the others and from pixel to pixel.
 Colour Pattern(int x, int y) { return MakeColour((x * 37 + 5) & 255, (y * 91 + 17) & 255, (x * 13 + y * 7 + 200) & 255); }
 
@@ -79,31 +69,26 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
   const auto window = SdlWindow::Open(kTitle, kWindowWidth, kWindowHeight, presenter);
   ASSERT_EQ(window->Presenting(), presenter) << "a display with shared memory takes every way";
   const WindowSize pixels = x.InPixels(kWindowWidth, kWindowHeight);
-  Surface surface;
-  SetSurfaceHeight(surface, static_cast<float>(c.height));
-  SetSurfaceWidth(surface, static_cast<float>(c.width));
-  // Every frame drawn anew, as the program draws them: the first from the
-  // surface's own storage, the later ones where the display lent it memory.
-  const auto draw = [&] {
+  // The pattern drawn anew into each surface the window hands out, as frames are.
+  const auto drawAndPresent = [&] {
+    Surface& surface = window->FrameSurface(static_cast<float>(c.width), static_cast<float>(c.height));
     for (int row = 0; row < std::min(c.height, pixels.height); ++row)
       for (int column = 0; column < std::min(c.width, pixels.width); ++column)
         surface.At(column, row) = Pattern(column, row);
+    window->Present({});
   };
-  NoEvents events;
-  window->Attach(surface, events);
-  for (int frame = 0; frame < 3; ++frame) {
-    draw();
-    window->PumpEvents();
-  }
+  for (int frame = 0; frame < 3; ++frame) drawAndPresent();
   if (presenter == Presenter::SharedImage && c.width == pixels.width && c.height == pixels.height)
-    EXPECT_TRUE(PixelsLent(surface)) << "a frame of the window's size is drawn where the display reads it";
+    EXPECT_TRUE(PixelsLent(window->FrameSurface(static_cast<float>(c.width), static_cast<float>(c.height))))
+        << "a frame of the window's size is drawn where the display reads it";
 
   const Image expected = Expected(pixels, c.width, c.height);
   Image shown;
   const auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
   while (shown != expected && std::chrono::steady_clock::now() < deadline) {
-    draw();
-    window->PumpEvents();
+    for (WindowEvent event; window->PollEvent(event);) {
+    }
+    drawAndPresent();
     const XWindowId id = x.FindWindow(getpid(), kTitle);
     shown = id ? x.Capture(id).value_or(Image{}) : Image{};
     std::this_thread::sleep_for(Millis(10));

@@ -1,11 +1,26 @@
 #include "tests/window/ProgramFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
-ProgramFolder::ProgramFolder() : root_(fs::canonical(folder_.path())) {
-  fs::copy_file(RAYCASTER_PROGRAM, Program());
+namespace {
+
+// RAYCASTER_TEST_PROGRAM names another build of the program to run instead of
+// this build's, as test.sh does for SDL's portable path.
+std::string TestedProgram() {
+  const char* other = std::getenv("RAYCASTER_TEST_PROGRAM");
+  return other && *other ? other : RAYCASTER_PROGRAM;
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder() : ProgramFolder(TestedProgram(), "raycaster") {}
+
+ProgramFolder::ProgramFolder(const std::string& program, const std::string& name)
+    : root_(fs::canonical(folder_.path())), name_(name) {
+  fs::copy_file(program, Program());
   fs::create_directory(root_ / "data");
 }
 

@@ -9,8 +9,12 @@
 class ProgramFolder {
  public:
   ProgramFolder();
+  // A copy of another program file, under this name.
+  ProgramFolder(const std::string& program, const std::string& name);
 
-  std::string Program() const { return (root_ / "raycaster").string(); }
+  std::string Program() const { return (root_ / name_).string(); }
+  // The folder that holds the program.
+  std::string Root() const { return root_.string(); }
   // The map path as the program itself spells it in its messages.
   std::string MapPath() const { return (root_ / "data" / "map1.txt").string(); }
   void WriteMap(std::string_view bytes) const;
@@ -28,4 +32,5 @@ class ProgramFolder {
   TempDir folder_;
   TempDir scratch_;
   std::filesystem::path root_;
+  std::string name_;
 };

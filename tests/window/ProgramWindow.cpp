@@ -14,8 +14,10 @@ ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unpri
                              const std::vector<std::string>& args, const std::string& cwd)
     : x_(x), stderrPath_(folder.Scratch("stderr.txt")) {
   ChildProgramOptions options;
-  options.program = folder.Program();
-  options.args = args;
+  const std::vector<std::string> command = x.Command(folder.Program());
+  options.program = command.front();
+  options.args.assign(command.begin() + 1, command.end());
+  options.args.insert(options.args.end(), args.begin(), args.end());
   options.cwd = cwd;
   options.env = x.ProgramEnvironment();
   options.unprivileged = unprivileged;

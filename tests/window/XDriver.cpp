@@ -42,6 +42,7 @@ KeySym SymOf(Key key) {
     case Key::D: return XK_d;
     case Key::Q: return XK_q;
     case Key::Control: return XK_Control_L;
+    case Key::Alt: return XK_Alt_L;
   }
   return NoSymbol;
 }
@@ -284,6 +285,11 @@ void XDriver::PointAt(XWindowId window, int x, int y) {
   Window child = 0;
   XTranslateCoordinates(display_, window, attributes.root, x, y, &onRootX, &onRootY, &child);
   XTestFakeMotionEvent(display_, DefaultScreen(display_), onRootX, onRootY, CurrentTime);
+  Flush();
+}
+
+void XDriver::Button(bool down) {
+  XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
   Flush();
 }
 

@@ -17,7 +17,7 @@ struct _XDisplay;
 
 using XWindowId = unsigned long;
 
-enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, F11, W, A, S, D, Q, Control };
+enum class Key { Left, Right, Up, Down, Space, Return, KeypadEnter, Escape, F11, W, A, S, D, Q, Control, Alt };
 
 struct WindowSize {
   int width = 0;
@@ -42,6 +42,8 @@ class XDriver {
   const std::string& DisplayName() const { return name_; }
   // What a program needs in its environment to show its window here.
   virtual Environment ProgramEnvironment() const;
+  // The command line that starts a program file here, before its own arguments.
+  virtual std::vector<std::string> Command(const std::string& program) const { return {program}; }
   virtual WindowSize ScreenSize() const;
   // Device pixels to a unit of window size: a window opened at W x H has W x H
   // times this squared pixels.
@@ -81,7 +83,7 @@ class XDriver {
   // A click of the left button at (x, y) inside the window.
   virtual void Click(XWindowId window, int x, int y);
   void RequestClose(XWindowId window);
-  void Resize(XWindowId window, int width, int height);
+  virtual void Resize(XWindowId window, int width, int height);
   void Move(XWindowId window, int x, int y);
   void Hide(XWindowId window);
   void Show(XWindowId window);
@@ -98,6 +100,8 @@ class XDriver {
   std::optional<Image> CaptureArea(XWindowId window, int x, int y, int width, int height);
   // Moves the pointer to (x, y) in the window.
   void PointAt(XWindowId window, int x, int y);
+  // Presses or lets go of the left button where the pointer is.
+  void Button(bool down);
   // A top-level window with this WM_NAME; 0 when none.
   XWindowId FindNamed(const std::string& caption);
 

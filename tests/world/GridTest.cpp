@@ -29,26 +29,26 @@ TEST(CellIndex, ZeroTileSizeIsDivisionByZero) {
   EXPECT_THROW(CellOffset(10.0, 0), RuntimeError);
 }
 
-TEST(Map, IndexesOutsideTheGridFailAndTouchNothing) {
-  ResetWorld();
+TEST(CellGrid, IndexesOutsideTheGridFailAndTouchNothing) {
+  CellGrid grid;
   for (auto [x, y] : {std::pair{256, 0}, {0, 256}, {-1, 0}, {0, -1}}) {
     try {
-      Map(x, y) = 7;
+      grid(x, y) = 7;
       ADD_FAILURE() << "no error at " << x << "," << y;
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.fault(), RuntimeFault::OutOfRange);
     }
   }
   for (int y = 0; y < kGridSize; ++y)
-    for (int x = 0; x < kGridSize; ++x) ASSERT_EQ(Map(x, y), 0) << x << "," << y;
+    for (int x = 0; x < kGridSize; ++x) ASSERT_EQ(grid(x, y), 0) << x << "," << y;
 }
 
 TEST(World, StartsAllWallWithNoCellSize) {
-  ResetWorld();
-  EXPECT_EQ(TileWidth, 0);
-  EXPECT_EQ(TileHeight, 0);
-  EXPECT_EQ(Map(255, 255), 0);
-  EXPECT_EQ(PlayerX, 0.0);
+  const World world;
+  EXPECT_EQ(world.grid.tileWidth, 0);
+  EXPECT_EQ(world.grid.tileHeight, 0);
+  EXPECT_EQ(world.grid(255, 255), 0);
+  EXPECT_EQ(world.player.x, 0.0);
 }
 
 }  // namespace

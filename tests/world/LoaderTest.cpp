@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/Headless.h"
 #include "tests/support/TempDir.h"
-#include "world/ModFunctions.h"
+#include "world/MapLoader.h"
 #include "world/World.h"
 
 using namespace std::string_literals;
@@ -20,21 +20,15 @@ struct Cell {
 
 class LoaderTest : public testing::Test {
  protected:
-  void SetUp() override { ResetWorld(); }
-
-  // Loads the text as a map file; returns the error box's message, or "" when the load completed.
+  // Loads the text as a map file; returns the error's message, or "" when the
+  // load completed and entered the world.
   std::string Load(std::string_view text, const std::string& name = "map1.txt") {
     return LoadPath(dir.Write(name, text));
   }
-  std::string LoadPath(const std::string& path) {
-    try {
-      LoadMap(path);
-      return "";
-    } catch (const ProgramEnded& ended) {
-      EXPECT_EQ(ended.status, 1);
-      EXPECT_EQ(program.boxTitle, "Operation aborted");
-      return program.boxMessage;
-    }
+  std::string LoadPath(const std::filesystem::path& path, bool missingIsError = false) {
+    load = LoadMap(path, missingIsError);
+    if (load.Completed()) EnterMap(world, MapLoad(load));
+    return load.error;
   }
   static std::string Rows(int count, std::string_view row) {
     std::string text = "header";
@@ -43,7 +37,8 @@ class LoaderTest : public testing::Test {
   }
 
   TempDir dir;
-  HeadlessProgram program;
+  World world;
+  MapLoad load;  // the last load
 };
 
 struct LoadCase {
@@ -59,10 +54,10 @@ class LoadsTest : public LoaderTest, public testing::WithParamInterface<LoadCase
 TEST_P(LoadsTest, StoresCodesAndSetsTileSize) {
   const LoadCase& c = GetParam();
   ASSERT_EQ(Load(c.text), "");
-  EXPECT_EQ(TileWidth, 255);
-  EXPECT_EQ(TileHeight, 255);
-  EXPECT_EQ(MapName, "untitled");
-  for (const Cell& cell : c.cells) EXPECT_EQ(Map(cell.x, cell.y), cell.code) << cell.x << "," << cell.y;
+  EXPECT_EQ(world.grid.tileWidth, 255);
+  EXPECT_EQ(world.grid.tileHeight, 255);
+  EXPECT_EQ(world.mapName, "untitled");
+  for (const Cell& cell : c.cells) EXPECT_EQ(world.grid(cell.x, cell.y), cell.code) << cell.x << "," << cell.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,41 +123,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoaderTest, LineCountLimits) {
   EXPECT_EQ(Load(Rows(256, "1")), "") << "a header and 256 rows without a final CR LF are 257 lines";
-  EXPECT_EQ(Map(0, 255), 1);
+  EXPECT_EQ(world.grid(0, 255), 1);
   EXPECT_EQ(Load(Rows(256, "1") + "\r\n"), "LoadMap: Invalid map, too many lines (max 257): " + (dir.path() / "map1.txt").string());
   EXPECT_EQ(Load(Rows(255, "2") + "\r\n"), "") << "255 rows and a final empty line";
-  EXPECT_EQ(Map(0, 254), 2);
-  EXPECT_EQ(Map(0, 255), 0);
+  EXPECT_EQ(world.grid(0, 254), 2);
+  EXPECT_EQ(world.grid(0, 255), 0);
 }
 
 TEST_F(LoaderTest, TooManyLinesStoresNothing) {
   ASSERT_EQ(Load(CrLf({"h", "1"})), "");
-  TileWidth = 7;
+  world.grid.tileWidth = 7;
   EXPECT_NE(Load(Rows(300, "3")), "");
-  EXPECT_EQ(Map(0, 0), 0) << "the grid was cleared and nothing of the file stored";
-  EXPECT_EQ(TileWidth, 7) << "the tile size is set only after the line count passed";
+  EXPECT_EQ(load.grid(0, 0), 0) << "the grid was cleared and nothing of the file stored";
+  EXPECT_EQ(load.grid.tileWidth, 0) << "the tile size is set only after the line count passed";
+  EXPECT_EQ(world.grid.tileWidth, 7) << "a load that failed is not entered";
+  EXPECT_EQ(world.grid(0, 0), 1);
 }
 
 TEST_F(LoaderTest, RowsBeforeAnUnknownSymbolAreStored) {
   EXPECT_NE(Load(CrLf({"h", "44", "4?"})), "");
-  EXPECT_EQ(Map(1, 0), 4);
-  EXPECT_EQ(Map(0, 1), 4);
+  EXPECT_EQ(load.grid(1, 0), 4);
+  EXPECT_EQ(load.grid(0, 1), 4);
 }
 
 TEST_F(LoaderTest, PlayerStandsOnTheLastX) {
   ASSERT_EQ(Load(CrLf({"h", "1111", "11X1"})), "");
-  EXPECT_EQ(PlayerX, 637.5);
-  EXPECT_EQ(PlayerY, 382.5);
+  EXPECT_EQ(world.player.x, 637.5);
+  EXPECT_EQ(world.player.y, 382.5);
   ASSERT_EQ(Load(CrLf({"h", "X", "  ", "   X"})), "");
-  EXPECT_EQ(Map(0, 0), 16);
-  EXPECT_EQ(PlayerX, 127.5 + 3 * 255);
-  EXPECT_EQ(PlayerY, 127.5 + 2 * 255);
+  EXPECT_EQ(world.grid(0, 0), 16);
+  EXPECT_EQ(world.player.x, 127.5 + 3 * 255);
+  EXPECT_EQ(world.player.y, 127.5 + 2 * 255);
 }
 
 TEST_F(LoaderTest, XOnTheLastRowAndColumnUsesThirtyTwoBitProducts) {
   ASSERT_EQ(Load(Rows(255, "") + "\r\n" + std::string(255, ' ') + "X"), "");
-  EXPECT_EQ(PlayerX, 127.5 + 255 * 255);
-  EXPECT_EQ(PlayerY, 127.5 + 255 * 255);
+  EXPECT_EQ(world.player.x, 127.5 + 255 * 255);
+  EXPECT_EQ(world.player.y, 127.5 + 255 * 255);
 }
 
 TEST_F(LoaderTest, FilesWithoutRowsLeaveThePlayerAndClearTheGrid) {
@@ -174,15 +171,15 @@ TEST_F(LoaderTest, FilesWithoutRowsLeaveThePlayerAndClearTheGrid) {
   };
   for (const auto& [name, path] : cases) {
     ASSERT_EQ(Load(CrLf({"h", "1X1"})), "");
-    PlayerX = 1.25;
-    PlayerY = -3.5;
-    TileWidth = 0;
+    world.player.x = 1.25;
+    world.player.y = -3.5;
+    world.grid.tileWidth = 0;
     EXPECT_EQ(LoadPath(path), "") << name;
-    EXPECT_EQ(Map(0, 0), 0) << name;
-    EXPECT_EQ(Map(1, 0), 0) << name;
-    EXPECT_EQ(PlayerX, 1.25) << name;
-    EXPECT_EQ(PlayerY, -3.5) << name;
-    EXPECT_EQ(TileWidth, 255) << name << ": set on every load that gets past the line count";
+    EXPECT_EQ(world.grid(0, 0), 0) << name;
+    EXPECT_EQ(world.grid(1, 0), 0) << name;
+    EXPECT_EQ(world.player.x, 1.25) << name;
+    EXPECT_EQ(world.player.y, -3.5) << name;
+    EXPECT_EQ(world.grid.tileWidth, 255) << name << ": set on every load that gets past the line count";
   }
 }
 
@@ -190,20 +187,18 @@ TEST_F(LoaderTest, MissingFileIsAnErrorOnlyWhenAskedFor) {
   const std::string plainFile = dir.Write("plain.txt", "h\r\n1X");
   const std::vector<std::pair<std::string, std::string>> cases = {
       {(dir.path() / "none.txt").string(), "No such file or directory"},
+#ifdef _WIN32
+      {plainFile + "/map1.txt", "No such file or directory"},  // Windows finds no path through a file
+#else
       {plainFile + "/map1.txt", "Not a directory"},
+#endif
   };
   for (const auto& [path, reason] : cases) {
     EXPECT_EQ(LoadPath(path), "") << path;
-    try {
-      LoadMap(path, true);
-      ADD_FAILURE() << path << " loaded";
-    } catch (const ProgramEnded& ended) {
-      EXPECT_EQ(ended.status, 1);
-      EXPECT_EQ(program.boxMessage, "ReadWholeFile: Cannot read the map file (" + reason + "): " + path);
-    }
+    EXPECT_EQ(LoadPath(path, true), "ReadWholeFile: Cannot read the map file (" + reason + "): " + path);
   }
-  LoadMap(plainFile, true);
-  EXPECT_EQ(PlayerX, 382.5) << "a file that is there loads as ever";
+  EXPECT_EQ(LoadPath(plainFile, true), "");
+  EXPECT_EQ(world.player.x, 382.5) << "a file that is there loads as ever";
 }
 
 // A file saved with LF line ends loads as a header alone, and says so; any
@@ -232,23 +227,24 @@ TEST_F(LoaderTest, OnlyAFileOfLoneLfsIsToldOnStandardError) {
 
 TEST_F(LoaderTest, ClearMapSetsEveryCellToWallZeroAndNothingElse) {
   ASSERT_EQ(Load(CrLf({"h", "12", std::string(255, ' ') + "X"})), "");
-  Map(0, 255) = 5;
-  ClearMap();
+  world.grid(0, 255) = 5;
+  ClearMap(world.grid);
   for (int y = 0; y < kGridSize; ++y)
-    for (int x = 0; x < kGridSize; ++x) ASSERT_EQ(Map(x, y), 0) << x << "," << y;
-  EXPECT_EQ(PlayerX, 127.5 + 255 * 255);
-  EXPECT_EQ(PlayerY, 382.5);
-  EXPECT_EQ(TileWidth, 255);
+    for (int x = 0; x < kGridSize; ++x) ASSERT_EQ(world.grid(x, y), 0) << x << "," << y;
+  EXPECT_EQ(world.player.x, 127.5 + 255 * 255);
+  EXPECT_EQ(world.player.y, 382.5);
+  EXPECT_EQ(world.grid.tileWidth, 255);
 }
 
 TEST_F(LoaderTest, ReloadAfterAnEditLeavesNoTrace) {
   ASSERT_EQ(Load(CrLf({"h", "123456", "7X9ABC", "DEF"})), "");
   ASSERT_EQ(Load(CrLf({"h", "1"})), "");
-  EXPECT_EQ(Map(0, 0), 1);
-  for (auto [x, y] : {std::pair{1, 0}, {5, 0}, {0, 1}, {1, 1}, {2, 2}}) EXPECT_EQ(Map(x, y), 0) << x << "," << y;
+  EXPECT_EQ(world.grid(0, 0), 1);
+  for (auto [x, y] : {std::pair{1, 0}, {5, 0}, {0, 1}, {1, 1}, {2, 2}})
+    EXPECT_EQ(world.grid(x, y), 0) << x << "," << y;
 }
 
-TEST_F(LoaderTest, UnreadableFilesEndThroughFatalError) {
+TEST_F(LoaderTest, UnreadableFilesAreErrorsWithTheirReason) {
   const std::string folder = (dir.path() / "folder").string();
   std::filesystem::create_directory(folder);
   EXPECT_EQ(LoadPath(folder), "ReadWholeFile: Cannot read the map file (Is a directory): " + folder);
@@ -260,21 +256,27 @@ TEST_F(LoaderTest, UnreadableFilesEndThroughFatalError) {
 #endif
 }
 
-TEST_F(LoaderTest, MessagesAreValidUtf8WhateverThePath) {
-  const std::string path = dir.Write("caf\xE9.txt", Rows(300, ""));
-  EXPECT_EQ(LoadPath(path), "LoadMap: Invalid map, too many lines (max 257): " + (dir.path() / "caf\u00E9.txt").string());
+// Folder names in any script reach the file, and the message shows them as given.
+TEST_F(LoaderTest, PathsInAnyScriptLoadAndShowAsGiven) {
+  const std::u8string base = dir.path().u8string();
+  for (const std::string name : {"Zo\u00EB", "\u65E5\u672C"}) {
+    const std::string folder = std::string(base.begin(), base.end()) + "/" + name;
+    std::filesystem::create_directory(PathOfUtf8(folder));
+    const std::string path = folder + "/map1.txt";
+    std::ofstream(PathOfUtf8(path), std::ios::binary) << "h\r\n1X";
+    EXPECT_EQ(LoadPath(PathOfUtf8(path)), "") << name;
+    EXPECT_EQ(world.player.x, 382.5) << name;
+    std::ofstream(PathOfUtf8(path), std::ios::binary) << Rows(300, "");
+    EXPECT_EQ(LoadPath(PathOfUtf8(path)), "LoadMap: Invalid map, too many lines (max 257): " + path) << name;
+  }
 }
 
-TEST(FatalError, EmptyTextShowsTheDefaultMessage) {
-  HeadlessProgram program;
-  try {
-    FatalError("");
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  EXPECT_EQ(program.boxMessage, "Unknown error: Aborting");
-  EXPECT_EQ(program.boxTitle, "Operation aborted");
-  EXPECT_EQ(program.boxes, 1);
+TEST_F(LoaderTest, MessagesAreValidUtf8WhateverThePath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names are UTF-16: no path holds bytes that are not UTF-8";
+#endif
+  const std::string path = dir.Write("caf\xE9.txt", Rows(300, ""));
+  EXPECT_EQ(LoadPath(path), "LoadMap: Invalid map, too many lines (max 257): " + (dir.path() / "caf\u00E9.txt").string());
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "app/KeyboardMotion.h"
+#include "platform/Backend.h"
 #include "render/Kernels.h"
 #include "render/Map2D.h"
-#include "render/ModRender.h"
+#include "render/Angles.h"
 #include "render/View3D.h"
 #include "tools/bench/AllocationCount.h"
 #include "tools/bench/Benchmarks.h"
 #include "tools/bench/Scenes.h"
-#include "world/World.h"
 
 namespace {
 std::vector<std::string> allocating;
@@ -45,10 +45,11 @@ template <typename Draw>
 void Frames(benchmark::State& state, const std::string& name, Room room, FrameSize size, Draw draw) {
   Scene scene(room, size.width, size.height);
   Surface& surface = scene.surface();
-  draw(surface);
+  World& world = scene.world();
+  draw(surface, world);
   const std::uint64_t before = AllocationCount();
   for (auto _ : state) {
-    draw(surface);
+    draw(surface, world);
     benchmark::DoNotOptimize(surface.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -83,7 +84,8 @@ void RegisterFrameBenchmarks() {
     for (const FrameSize size : kFrameSizes) {
       const std::string name = "FirstPerson/" + std::string(RoomName(room)) + "/" + SizeName(size);
       benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-        Frames(state, name, room, size, [](Surface& surface) { DrawView3D(surface); });
+        Frames(state, name, room, size,
+               [](Surface& surface, const World& world) { DrawView3D(surface, world.grid, world.player); });
       })->Unit(benchmark::kMicrosecond);
     }
   }
@@ -95,7 +97,9 @@ void RegisterFrameBenchmarks() {
       benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         FirstPersonFrame frame;
         frame.keepRays = false;
-        Frames(state, name, Room::Start, size, [&](Surface& surface) { DrawView3D(surface, frame, *kernels); });
+        Frames(state, name, Room::Start, size, [&](Surface& surface, const World& world) {
+          DrawView3D(surface, world.grid, world.player, frame, *kernels);
+        });
       })->Unit(benchmark::kMicrosecond);
     }
   }
@@ -104,15 +108,16 @@ void RegisterFrameBenchmarks() {
   for (const Room room : {Room::Start, Room::Field}) {
     const std::string name = "FirstPerson/turning/" + std::string(RoomName(room)) + "/" + SizeName(kFrameSizes[0]);
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-      Frames(state, name, room, kFrameSizes[0], [](Surface& surface) {
-        PlayerAngle = NormaliseAngle(PlayerAngle + TurnStep());
-        DrawView3D(surface);
+      Frames(state, name, room, kFrameSizes[0], [](Surface& surface, World& world) {
+        world.player.angle = NormaliseAngle(world.player.angle + TurnStep());
+        DrawView3D(surface, world.grid, world.player);
       });
     })->Unit(benchmark::kMicrosecond);
   }
   const std::string name = "Map/start/" + SizeName(kFrameSizes[0]);
   benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-    Frames(state, name, Room::Start, kFrameSizes[0], [](Surface& surface) { DrawMap2D(surface); });
+    Frames(state, name, Room::Start, kFrameSizes[0],
+           [](Surface& surface, const World& world) { DrawMap2D(surface, world.grid, world.player, BackendText()); });
   })->Unit(benchmark::kMicrosecond);
 }
 

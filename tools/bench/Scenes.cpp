@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/Backend.h"
+
 namespace {
 
 // One cell of floor walled in on all sides: every ray's first step hits.
@@ -56,14 +58,14 @@ TempMap::~TempMap() {
 
 RoomMap::RoomMap(Room room) {
   switch (room) {
-    case Room::Start: shipped_ = FrmMain::DefaultMapPath(); break;
+    case Room::Start: shipped_ = MainWindow::DefaultMapPath(BackendProgramDirectory()); break;
     case Room::Closet: temp_ = std::make_unique<TempMap>(kClosetMap); break;
     case Room::Field: temp_ = std::make_unique<TempMap>(FieldMap()); break;
   }
 }
 
 Scene::Scene(Room room, int width, int height)
-    : map_(room), window_(static_cast<float>(width), static_cast<float>(height)), form_(window_, map_.path()) {
-  form_.Resize();
-  form_.ResetChar();
+    : map_(room), window_(BackendText(), static_cast<float>(width), static_cast<float>(height)), form_(window_, map_.path()) {
+  form_.OnResize();
+  form_.ResetFromMap();
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Headless.h"
 #include "platform/Surface.h"
 
@@ -43,10 +43,12 @@ class RoomMap {
 class Scene {
  public:
   Scene(Room room, int width, int height);
-  Surface& surface() { return form_.picBoard; }
+  // The surface the program's frames are drawn into, of the scene's size.
+  Surface& surface() { return window_.FrameSurface(form_.board.width, form_.board.height); }
+  World& world() { return form_.world; }
 
  private:
   RoomMap map_;
-  HeadlessWindow window_;
-  FrmMain form_;
+  HeadlessBackend window_;
+  MainWindow form_;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/Kernels.h"
@@ -62,28 +62,34 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
     PutFloorFrames(state, window);
     return;
   }
-  FrmMain form(window, FrmMain::DefaultMapPath());
-  form.Resize();
-  form.ResetChar();
+  MainWindow form(window, MainWindow::DefaultMapPath(window.ProgramDirectory()));
+  form.Start();
   form.View3D = c.frame != Frame::Map;
   FirstPersonFrame frame;
   frame.keepRays = false;
+  WindowEvent event;
+  // A turn of the program's loop, or the present alone, or a turn whose frame
+  // is drawn with the given kernels.
+  const auto turn = [&] {
+    if (c.frame == Frame::PresentOnly) {
+      window.Present({});
+    } else if (c.kernels) {
+      while (window.PollEvent(event)) {
+      }
+      DrawView3D(window.FrameSurface(form.board.width, form.board.height), form.world.grid, form.world.player, frame,
+                 *c.kernels);
+      window.Present({});
+    } else {
+      form.RunTurn();
+    }
+  };
   // The first frames size the window surface and the buffers behind it.
   for (int i = 0; i < 3; ++i) {
-    form.RunFrame();
-    if (c.kernels) DrawView3D(form.picBoard, frame, *c.kernels);
+    form.RunTurn();
+    turn();
   }
   const std::uint64_t before = AllocationCount(), cBefore = CAllocationCount();
-  for (auto _ : state) {
-    if (c.frame == Frame::PresentOnly) {
-      window.PumpEvents();
-    } else if (c.kernels) {
-      window.PumpEvents();
-      DrawView3D(form.picBoard, frame, *c.kernels);
-    } else {
-      form.RunFrame();
-    }
-  }
+  for (auto _ : state) turn();
   const auto perFrame = [&](std::uint64_t count) {
     return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
   };

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "platform/Surface.h"
+#include "platform/sdl/FontText.h"
 
 namespace {
 
 constexpr const char* kReadoutCharacters = "0123456789- ";
 constexpr int kCanvas = 96;
 
-// Coverage as PrintText leaves it on black: white blended at alpha a gives a
+// Coverage as the desktop's text leaves it on black: white blended at alpha a gives a
 // in every channel.
 struct Coverage {
   int width = 0;
@@ -22,9 +23,9 @@ Coverage Draw(const std::string& text) {
   SetSurfaceWidth(surface, kCanvas);
   SetSurfaceHeight(surface, kCanvas);
   ClearSurface(surface);
-  PrintText(surface, text);
+  SystemFontText().Print(surface, text);
   Coverage coverage;
-  coverage.width = TextWidth(text);
+  coverage.width = SystemFontText().Width(text);
   coverage.alpha.resize(surface.pixels.size());
   for (std::size_t i = 0; i < surface.pixels.size(); ++i) coverage.alpha[i] = surface.pixels[i] & 0xFF;
   return coverage;
@@ -63,12 +64,13 @@ bool Blank(const Coverage& coverage) {
 }  // namespace
 
 bool CaptureGlyphs(CapturedTable& table) {
-  if (TextLineHeight() < 0) {
-    std::fprintf(stderr, "raycaster-glyphs: %s\n", FontProblem().c_str());
+  const TextDrawer& text = SystemFontText();
+  if (text.LineHeight() < 0) {
+    std::fprintf(stderr, "raycaster-glyphs: %s\n", text.Problem().c_str());
     return false;
   }
   table.characters = kReadoutCharacters;
-  table.lineHeight = TextLineHeight();
+  table.lineHeight = text.LineHeight();
   const std::size_t count = table.characters.size();
   std::vector<Coverage> alone;
   for (char c : table.characters) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Window.h"
+#include "platform/Keys.h"
 
 namespace {
 
@@ -63,10 +63,10 @@ bool ParseTicks(const std::string& text, SnapshotOptions& options) {
     std::set<int> held;
     for (char key : item) {
       switch (key) {
-        case 'L': held.insert(VK_LEFT); break;
-        case 'R': held.insert(VK_RIGHT); break;
-        case 'U': held.insert(VK_UP); break;
-        case 'D': held.insert(VK_DOWN); break;
+        case 'L': held.insert(kArrowLeft); break;
+        case 'R': held.insert(kArrowRight); break;
+        case 'U': held.insert(kArrowUp); break;
+        case 'D': held.insert(kArrowDown); break;
         default: return false;
       }
     }

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-struct Pose {
-  double x, y, angle;
-};
+#include "world/World.h"
 
 struct SnapshotOptions {
   std::string mapPath;

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
+#include "platform/Backend.h"
 #include "platform/Headless.h"
 #include "render/Map2D.h"
 #include "render/View3D.h"
@@ -54,11 +55,11 @@ void PrintMarch(const MarchResult& m) {
               TracedColour(m.caseColour), m.hit ? 1 : 0);
 }
 
-void PrintGrid() {
+void PrintGrid(const CellGrid& grid) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   for (int y = 0; y < kGridSize; ++y) {
     char row[kGridSize + 1] = {};
-    for (int x = 0; x < kGridSize; ++x) row[x] = Map.At(x, y) == EmptyCell ? '.' : kDigits[Map.At(x, y) & 15];
+    for (int x = 0; x < kGridSize; ++x) row[x] = grid.At(x, y) == EmptyCell ? '.' : kDigits[grid.At(x, y) & 15];
     std::printf("grid %d %s\n", y, row);
   }
 }
@@ -104,32 +105,31 @@ int main(int argc, char** argv) {
   if (options->help) std::printf("%s%s", kUsage, kHelp);
   if (options->version) std::printf("raycaster-snapshot %s\n", RAYCASTER_VERSION);
   if (options->help || options->version) return 0;
-  HeadlessWindow window(static_cast<float>(options->width), static_cast<float>(options->height));
-  FrmMain form(window, options->mapPath, /*missingMapIsError=*/true);
-  form.Resize();
-  form.ResetChar();  // a rejected map ends here, its message on standard error
-  if (options->pose) {
-    PlayerX = options->pose->x;
-    PlayerY = options->pose->y;
-    PlayerAngle = options->pose->angle;
-  }
+  HeadlessBackend window(BackendText(), static_cast<float>(options->width), static_cast<float>(options->height));
+  MainWindow form(window, options->mapPath, /*missingMapIsError=*/true);
+  form.OnResize();
+  form.ResetFromMap();  // a rejected map ends here, its message on standard error
+  World& world = form.world;
+  if (options->pose) world.player = *options->pose;
   for (const auto& held : options->ticks) {
     window.HoldKeys(held);
-    form.Timer();
+    form.OnKeyTick();
   }
-  const double x = PlayerX, y = PlayerY, angle = PlayerAngle;
+  const Pose pose = world.player;
   FirstPersonFrame frame;
   MapOverlay overlay;
-  if (options->mapView) DrawMap2D(form.picBoard, overlay);
-  else DrawView3D(form.picBoard, frame);
+  Surface& surface = window.FrameSurface(form.board.width, form.board.height);
+  if (options->mapView) DrawMap2D(surface, world.grid, pose, overlay, window.Text());
+  else DrawView3D(surface, world.grid, pose, frame);
 
-  if (options->outPath != "-" && !WritePng(form.picBoard, options->outPath, error)) {
+  if (options->outPath != "-" && !WritePng(surface, options->outPath, error)) {
     std::fprintf(stderr, "raycaster-snapshot: cannot write %s: %s\n", options->outPath.c_str(), error.c_str());
     return 3;
   }
-  if (options->trace) std::printf("pose %.17g %.17g %.17g\n", x, y, angle);
-  if (options->trace || options->grid) std::printf("tile %d %d %s\n", TileWidth, TileHeight, MapName.c_str());
-  if (options->grid) PrintGrid();
+  if (options->trace) std::printf("pose %.17g %.17g %.17g\n", pose.x, pose.y, pose.angle);
+  if (options->trace || options->grid)
+    std::printf("tile %d %d %s\n", world.grid.tileWidth, world.grid.tileHeight, world.mapName.c_str());
+  if (options->grid) PrintGrid(world.grid);
   if (options->trace) {
     if (options->mapView) TraceMap(overlay);
     else TraceFirstPerson(frame);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/FrmMain.h"
+#include "app/MainWindow.h"
 #include "platform/Headless.h"
+#include "platform/web/GlyphText.h"
 #include "render/Kernels.h"
 #include "render/View3D.h"
-#include "world/World.h"
 
 namespace {
 
@@ -31,16 +31,17 @@ double Now() {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double MedianFrame(Surface& surface, const ViewKernels& kernels, int repetitions) {
+double MedianFrame(Surface& surface, const World& world, const ViewKernels& kernels, int repetitions) {
   FirstPersonFrame frame;
-  DrawView3D(surface, frame, kernels);
+  const auto draw = [&] { DrawView3D(surface, world.grid, world.player, frame, kernels); };
+  draw();
   int batch = 1;
-  for (double start = Now(); Now() - start < kBatchMicroseconds / 4; ++batch) DrawView3D(surface, frame, kernels);
+  for (double start = Now(); Now() - start < kBatchMicroseconds / 4; ++batch) draw();
   batch = std::max(1, batch * 4);
   std::vector<double> perFrame;
   for (int r = 0; r < repetitions; ++r) {
     const double start = Now();
-    for (int i = 0; i < batch; ++i) DrawView3D(surface, frame, kernels);
+    for (int i = 0; i < batch; ++i) draw();
     perFrame.push_back((Now() - start) / batch);
   }
   std::sort(perFrame.begin(), perFrame.end());
@@ -48,13 +49,9 @@ double MedianFrame(Surface& surface, const ViewKernels& kernels, int repetitions
   return n % 2 ? perFrame[n / 2] : (perFrame[n / 2 - 1] + perFrame[n / 2]) / 2;
 }
 
-struct Pose {
-  double x, y, angle;
-};
-
 // The start, a turn of it, the green hall, the grid's corner and outside it.
-bool ChosenDrawsTheReference(FrmMain& form, std::string& where) {
-  const Pose start{PlayerX, PlayerY, PlayerAngle};
+bool ChosenDrawsTheReference(const World& world, std::string& where) {
+  const Pose start = world.player;
   const Pose poses[] = {start, {start.x, start.y, start.angle + 0.3}, {2200, 1000, 6.0}, {1, 1, 0.7}, {-900, 4000, 2.0}};
   bool same = true;
   for (const Size size : {Size{503, 380}, Size{1920, 1080}, Size{37, 29}}) {
@@ -65,11 +62,8 @@ bool ChosenDrawsTheReference(FrmMain& form, std::string& where) {
     }
     FirstPersonFrame referenceFrame, chosenFrame;
     for (const Pose& pose : poses) {
-      PlayerX = pose.x;
-      PlayerY = pose.y;
-      PlayerAngle = pose.angle;
-      DrawView3D(reference, referenceFrame, ReferenceKernels());
-      DrawView3D(chosen, chosenFrame, ChosenKernels());
+      DrawView3D(reference, world.grid, pose, referenceFrame, ReferenceKernels());
+      DrawView3D(chosen, world.grid, pose, chosenFrame, ChosenKernels());
       if (reference.pixels != chosen.pixels) {
         same = false;
         where += (where.empty() ? "" : ", ") + std::to_string(size.width) + "x" + std::to_string(size.height) + " at " +
@@ -77,7 +71,6 @@ bool ChosenDrawsTheReference(FrmMain& form, std::string& where) {
       }
     }
   }
-  form.ResetChar();
   return same;
 }
 
@@ -96,19 +89,18 @@ std::string Sizes(const std::vector<double>& values) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
-  HeadlessWindow window(kSizes[0].width, kSizes[0].height);
-  FrmMain form(window, argv[1], true);
-  form.Resize();
-  form.ResetChar();
+  HeadlessBackend window(ReadoutText(), kSizes[0].width, kSizes[0].height);
+  MainWindow form(window, argv[1], true);
+  form.Start();
   std::string where;
-  const bool same = ChosenDrawsTheReference(form, where);
+  const bool same = ChosenDrawsTheReference(form.world, where);
   std::vector<double> chosen, reference;
   for (const Size size : kSizes) {
     Surface surface;
     SetSurfaceWidth(surface, static_cast<float>(size.width));
     SetSurfaceHeight(surface, static_cast<float>(size.height));
-    chosen.push_back(MedianFrame(surface, ChosenKernels(), repetitions));
-    reference.push_back(MedianFrame(surface, ReferenceKernels(), repetitions));
+    chosen.push_back(MedianFrame(surface, form.world, ChosenKernels(), repetitions));
+    reference.push_back(MedianFrame(surface, form.world, ReferenceKernels(), repetitions));
   }
   std::printf(
       "benchResult {\"view\": \"FirstPerson/start\", \"kernels\": \"%s\", \"kernelsMatchReference\": %s, "

@@ -1,4 +1,4 @@
-#include "render/ModRender.h"
+#include "render/Angles.h"
 
 static_assert(kHalfPi == 1.570796326794895);
 static_assert(kThreeHalvesPi == 4.712388980384685);

@@ -1,13 +1,17 @@
 #pragma once
-// A batch of rays from one start point that the lanes march at once, one ray
-// per vector lane (render/fast/LaneMarch.h): what each lane is given and what
-// it gives back, field by field of MarchResult.
+// The batches the lanes work on, one ray or column per vector lane: what each
+// lane is given and what it gives back. The rays of a batch are marched at
+// once from one start point (render/fast/LaneMarch.h), and the columns of a
+// batch sliced at once (render/fast/LaneSlice.h).
 #include <cstdint>
 
 #include "render/RayMarch.h"
+#include "render/WallColumn.h"
 
 inline constexpr int kRayBatch = 12;
 
+// The rays marched at once: their angles and tangents, and what each lane's
+// march gives, field by field of MarchResult.
 struct RayBatch {
   int count = 0;  // lanes in use, 1 to kRayBatch
   alignas(32) double angle[kRayBatch];
@@ -38,9 +42,10 @@ struct RayBatch {
   }
 };
 
-// Where the rays of a batch start; the same for every batch of a frame, so
-// worked out once for all of them.
+// Where the rays of a batch start, and the grid they march through; the same
+// for every batch of a frame, so worked out once for all of them.
 struct RayStart {
+  const CellGrid* grid = nullptr;
   double x = 0, y = 0;
   double cellX = 0, cellY = 0;
   double offsetX = 0, offsetY = 0;
@@ -50,4 +55,30 @@ struct RayStart {
   // The same for the four cells beside the start cell.
   bool blockedAbove = false, blockedBelow = false, blockedLeft = false, blockedRight = false;
 };
-RayStart StartRays(double startX, double startY);
+RayStart StartRays(const CellGrid& grid, double startX, double startY);
+
+inline constexpr int kSliceBatch = 12;
+
+// The columns sliced at once: their distances and cell codes, and the slices
+// and rows that each lane gives.
+struct SliceBatch {
+  int count = 0;  // lanes in use, 1 to kSliceBatch
+  alignas(32) double distance[kSliceBatch];
+  std::uint8_t cellCode[kSliceBatch];
+  // What each lane gave. sliced is 0 for a lane left for ComputeWallSlice;
+  // its other fields are then meaningless.
+  alignas(32) double height[kSliceBatch];
+  alignas(32) double shade[kSliceBatch];
+  alignas(32) double top[kSliceBatch];
+  alignas(32) double bottom[kSliceBatch];
+  // The rows DrawLine sets for the slice: firstRow and the rows - 1 below it,
+  // within a surface surfaceHeight rows high.
+  alignas(32) double firstRow[kSliceBatch];
+  alignas(32) double rows[kSliceBatch];
+  alignas(32) std::int64_t sliced[kSliceBatch];
+
+  WallSlice Slice(int lane) const {
+    const auto h = static_cast<std::int32_t>(height[lane]);
+    return {h, ShadeColour(static_cast<std::int32_t>(shade[lane]), cellCode[lane]), top[lane], bottom[lane]};
+  }
+};
