@@ -1,6 +1,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
+#include <emmintrin.h>
+#endif
 
 #include "render/fast/FastKernels.h"
 #include "render/fast/FrameScratch.h"
@@ -90,11 +93,40 @@ void SortChanges(const ColumnSpans& spans, FrameScratch& scratch, int width, int
   places.Flush();
 }
 
-// Copies the row at `first` into the `copies` rows below it.
-void RepeatRow(Colour* first, std::size_t width, std::size_t copies) {
-  const std::size_t rowBytes = width * sizeof(Colour);
-  for (std::size_t k = 1; k <= copies; ++k) std::memcpy(first + k * width, first, rowBytes);
-}
+// Writes count pixels at to, from from or (without it) the background.
+// Streamed, the stores go to memory without first reading each line into
+// this core's cache.
+struct RowWriter {
+  bool stream = false;
+  void Write(Colour* to, const Colour* from, std::size_t count) const {
+#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
+    if (stream) {
+      std::size_t i = 0;
+      for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0; ++i) to[i] = from ? from[i] : kBackground;
+      const __m128i zero = _mm_setzero_si128();
+      for (; i + 4 <= count; i += 4) {
+        const __m128i four = from ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)) : zero;
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), four);
+      }
+      for (; i < count; ++i) to[i] = from ? from[i] : kBackground;
+      return;
+    }
+#endif
+    if (from) std::memcpy(to, from, count * sizeof(Colour));
+    else std::memset(to, 0, count * sizeof(Colour));
+  }
+  void Finish() const {
+#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
+    if (stream) _mm_sfence();
+#endif
+  }
+};
+
+// A frame of a few megabytes or more is written past the caches: the display's
+// server reads it from memory either way (as it reads a frame drawn where the
+// display lent the memory), and the stores then need not read each line first.
+// A smaller frame stays in the caches, where the server finds it.
+constexpr std::size_t kStreamedPixels = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -106,12 +138,12 @@ void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, KernelScratch
   static_assert(kBackground == 0, "blank rows are cleared with memset");
   const int width = surface.width, height = surface.height;
   if (width == 0 || height == 0) return;
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Colour);
   FrameScratch& scratch = ScratchOf(kept);
   SortChanges(spans, scratch, width, height);
   scratch.row.assign(static_cast<std::size_t>(width), kBackground);
   Colour* row = scratch.row.data();
   Colour* out = surface.pixels.data();
+  const RowWriter writer{static_cast<std::size_t>(width) * height >= kStreamedPixels};
   const std::uint32_t* changeFirst = scratch.changeFirst.data();
   int coloured = 0;  // pixels of the row that are not background
   int blankFrom = 0;  // the first row of the run of blank rows not yet cleared
@@ -126,15 +158,16 @@ void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, KernelScratch
       ++y;
       continue;
     }
-    if (y > blankFrom) std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (y - blankFrom) * rowBytes);
+    if (y > blankFrom)
+      writer.Write(out + static_cast<std::size_t>(blankFrom) * width, nullptr, static_cast<std::size_t>(y - blankFrom) * width);
     int same = y + 1;  // the rows up to here are all this one
     while (same < height && changeFirst[same] == changeFirst[same + 1]) ++same;
-    Colour* first = out + static_cast<std::size_t>(y) * width;
-    std::memcpy(first, row, rowBytes);
-    RepeatRow(first, static_cast<std::size_t>(width), static_cast<std::size_t>(same - y - 1));
+    for (int copy = y; copy < same; ++copy)
+      writer.Write(out + static_cast<std::size_t>(copy) * width, row, static_cast<std::size_t>(width));
     blankFrom = y = same;
   }
   if (height > blankFrom)
-    std::memset(out + static_cast<std::size_t>(blankFrom) * width, 0, (height - blankFrom) * rowBytes);
+    writer.Write(out + static_cast<std::size_t>(blankFrom) * width, nullptr, static_cast<std::size_t>(height - blankFrom) * width);
+  writer.Finish();
 }
 
