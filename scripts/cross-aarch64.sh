@@ -22,7 +22,7 @@ mkdir -p "$out"
 gtest=/usr/src/googletest/googletest
 flags=(-std=c++20 -O2 -Wall -Wextra -ffp-contract=off -fno-fast-math -I. -I"$gtest/include" -I"$gtest")
 sources=(
-  world/Numbers.cpp world/MapLoader.cpp world/TextEncoding.cpp
+  world/Numbers.cpp world/MapLoader.cpp world/TextEncoding.cpp world/Trigonometry.cpp world/ExactTrigonometry.cpp
   platform/Surface.cpp platform/Program.cpp
   render/Angles.cpp render/RayMarch.cpp render/WallColumn.cpp render/View3D.cpp render/RowFill.cpp
   render/Kernels.cpp

@@ -24,7 +24,14 @@ namespace {
 struct ScalarOps {
   using Value = double;
   using Mask = bool;
+  // Where the compiler may take fused multiply-adds for every processor the
+  // build is for (arm64 always, x86-64 built for FMA).
+#ifdef __FP_FAST_FMA
+  static constexpr bool kFused = true;
+  static double FusedMultiplySubtract(double a, double b, double c) { return __builtin_fma(a, b, -c); }
+#else
   static constexpr bool kFused = false;
+#endif
   static double Select(bool m, double ifTrue, double ifFalse) { return m ? ifTrue : ifFalse; }
   static double Abs(double v) { return std::fabs(v); }
   // The lowest two bits of a whole number below 2^31 in magnitude.

@@ -57,6 +57,16 @@ TEST(KeyTimer, SleepingUntilEachTickGivesOneTickPerSleep) {
   EXPECT_LE(now - kStart, 50 * (milliseconds(21) + microseconds(150)));
 }
 
+// Ticks keep their 20 ms apart whatever the frames: a loop that asks once a
+// frame, at 60 frames a second as a page's does, still ticks 50 times a second.
+TEST(KeyTimer, FramesShorterThanTheIntervalStillTickAtItsRate) {
+  KeyTimer timer(kStart);
+  int ticks = 0;
+  for (int frame = 1; frame <= 600; ++frame)
+    if (timer.TakeTick(kStart + microseconds(frame * 16'667))) ++ticks;
+  EXPECT_NEAR(ticks, 500, 1) << "ten seconds of frames";
+}
+
 // A loop held up for a long time gets one tick, not a burst that makes up for the missed ones.
 TEST(KeyTimer, MissedTicksAreNotMadeUp) {
   KeyTimer timer(kStart);
