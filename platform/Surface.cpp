@@ -18,14 +18,16 @@ int WholePixels(float size) {
 // back, and of exactly the image's size (a vector's own growth may double).
 void Reshape(Surface& surface, int width, int height) {
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  if (count > surface.pixels.capacity() || count * 4 < surface.pixels.capacity()) {
-    std::vector<Colour>().swap(surface.pixels);
+  if (count > surface.storage.capacity() || count * 4 < surface.storage.capacity()) {
+    std::vector<Colour>().swap(surface.storage);
     surface.width = surface.height = 0;
-    surface.pixels.reserve(count);
+    TakeBackPixels(surface);
+    surface.storage.reserve(count);
   }
-  surface.pixels.resize(count);
+  surface.storage.resize(count);
   surface.width = width;
   surface.height = height;
+  TakeBackPixels(surface);
 }
 
 // The pixel index that holds coordinate v, limited to lo..hi so that the
@@ -78,6 +80,20 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xlo, dou
 }
 
 }  // namespace
+
+Surface::Surface(const Surface& other)
+    : width(other.width),
+      height(other.height),
+      storage(other.pixels.begin(), other.pixels.end()),
+      textX(other.textX),
+      textY(other.textY) {
+  TakeBackPixels(*this);
+}
+
+Surface& Surface::operator=(const Surface& other) {
+  if (this != &other) *this = Surface(other);
+  return *this;
+}
 
 Colour Palette16(int n) {
   static constexpr Colour kPalette[16] = {

@@ -5,17 +5,36 @@
 // Coordinates are floats in pixels, origin at the top-left corner, y downward.
 // A point (x, y) lies in the pixel (floor(x), floor(y)). Every operation clips
 // silently: any coordinate, however far outside, infinite or NaN, is safe.
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // 0x00RRGGBB: blue in the low byte, the order the displays read (X11's 24-bit
 // visuals, Wayland's XRGB8888, 32-bit DIBs), so a frame needs no conversion.
 using Colour = std::uint32_t;
 
+// A surface's pixels, compared by their values.
+class Pixels : public std::span<Colour> {
+ public:
+  using std::span<Colour>::span;
+  friend bool operator==(const Pixels& a, const Pixels& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+};
+
 struct Surface {
+  Surface() = default;
+  // A copy has storage of its own, whatever memory the original draws in.
+  Surface(const Surface& other);
+  Surface& operator=(const Surface& other);
+  Surface(Surface&&) = default;
+  Surface& operator=(Surface&&) = default;
+
   int width = 0;
   int height = 0;
-  std::vector<Colour> pixels;  // width * height, row after row
+  // width * height, row after row: the storage, or memory a display lent for
+  // one frame, so that the frame is drawn where the display reads it.
+  Pixels pixels;
+  std::vector<Colour> storage;
   float textX = 0;
   float textY = 0;
 
@@ -37,12 +56,20 @@ Colour Palette16(int n);
 // its storage when it shrinks, so a resize back costs no allocation, unless it
 // shrinks to under a quarter of that storage, which is then given back.
 // A resize that changes both sizes sets them at once, so that the storage is
-// never that of one old and one new size.
+// never that of one old and one new size. Each ends a lending.
 void SetSurfaceSize(Surface& surface, float width, float height);
 void SetSurfaceWidth(Surface& surface, float width);
 void SetSurfaceHeight(Surface& surface, float height);
 inline float SurfaceWidth(const Surface& surface) { return static_cast<float>(surface.width); }
 inline float SurfaceHeight(const Surface& surface) { return static_cast<float>(surface.height); }
+
+// Draws into memory of at least width * height pixels that the surface does
+// not own, until TakeBackPixels or a resize; what it holds is left as it is.
+inline void LendPixels(Surface& surface, Colour* memory) {
+  surface.pixels = Pixels(memory, static_cast<std::size_t>(surface.width) * surface.height);
+}
+inline void TakeBackPixels(Surface& surface) { surface.pixels = Pixels(surface.storage); }
+inline bool PixelsLent(const Surface& surface) { return surface.pixels.data() != surface.storage.data(); }
 
 // Fills the image with the background and puts the text position at (0, 0).
 void ClearSurface(Surface& surface);

@@ -40,6 +40,16 @@ void SdlWindow::Present(const ShownView&) {
   SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
   if (renderer_) PresentThroughTexture();
   else if (!sharedFrames_ || !sharedFrames_->Put(surface_, width, height)) PresentToWindowSurface();
+  // The display reads that memory now; until the next frame is lent its own,
+  // the surface draws in its own storage.
+  TakeBackPixels(surface_);
+}
+
+void SdlWindow::LendNextFrame() {
+  if (!sharedFrames_) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
+  sharedFrames_->Lend(surface_, width, height);
 }
 
 bool SdlWindow::PutFloor() {

@@ -194,6 +194,7 @@ void SdlWindow::WaitForEvents() {
 
 Surface& SdlWindow::FrameSurface(float width, float height) {
   SetSurfaceSize(surface_, width, height);
+  LendNextFrame();
   return surface_;
 }
 

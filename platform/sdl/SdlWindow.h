@@ -69,6 +69,8 @@ class SdlWindow : public Backend {
   void TakeInput(const SDL_Event& event);
   void TakeKeyDown(const SDL_Event& event);
   void TakePadPress(PadPress press);
+  // The surface draws the next frame where the display reads it, where it can.
+  void LendNextFrame();
   void PresentToWindowSurface();
   void PresentThroughTexture();
   void ToggleFullScreen();

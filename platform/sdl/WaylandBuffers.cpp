@@ -190,7 +190,18 @@ bool WaylandBuffers::Wait(int milliseconds) {
   return true;
 }
 
+void WaylandBuffers::Lend(Surface& surface, int windowWidth, int windowHeight) {
+  if (surface.width != windowWidth || surface.height != windowHeight || windowWidth <= 0 || windowHeight <= 0) return;
+  if (Buffer* b = c_->Free(windowWidth, windowHeight)) LendPixels(surface, static_cast<Colour*>(b->pixels));
+}
+
 bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeight) {
+  for (Buffer& lent : c_->buffers) {
+    if (!lent.busy && lent.pixels && surface.pixels.data() == static_cast<const Colour*>(lent.pixels)) {
+      Commit(lent);
+      return true;
+    }
+  }
   if (windowWidth <= 0 || windowHeight <= 0) return false;
   Buffer* b = c_->Free(windowWidth, windowHeight);
   // With every buffer held the frame is left out: it is never waited for here.

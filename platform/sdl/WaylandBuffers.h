@@ -1,6 +1,6 @@
 #pragma once
 // Frames put into a Wayland window as shared-memory buffers of our own, two of
-// them taking turns: a frame is copied into whichever the compositor has
+// them taking turns: a frame is drawn into whichever the compositor has
 // released, so nothing is rasterised by a renderer on other cores (SDL's own
 // window surface has no plain form on Wayland and draws through one). Each
 // frame asks for the compositor's callback when it shows it, and the next is
@@ -32,6 +32,8 @@ class WaylandBuffers : public SharedFrames {
   // its buffer). False when no buffer could be had.
   // While the compositor holds both buffers the frame is left out.
   bool Put(const Surface& surface, int windowWidth, int windowHeight) override;
+  // A free buffer, where the surface is the window's size.
+  void Lend(Surface& surface, int windowWidth, int windowHeight) override;
   // Not until the compositor has shown the last frame and released a buffer.
   bool ReadyForFrame() override;
   // Watches the display connection for this queue's events as well as SDL's.

@@ -134,7 +134,12 @@ X11SharedImage::~X11SharedImage() {
 
 bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeight) {
   const int width = std::min(surface.width, windowWidth), height = std::min(surface.height, windowHeight);
-  if (width > 0 && height > 0) {
+  const XImage* lent = x_->images[next_].ximage;
+  if (lent && surface.pixels.data() == reinterpret_cast<const Colour*>(lent->data)) {
+    // Drawn in the image: a window that shrank since takes its top-left part.
+    if (width > 0 && height > 0) Put(next_, width, height);
+    next_ = 1 - next_;
+  } else if (width > 0 && height > 0) {
     if (!Fit(width, height)) return false;
     // The server may still be reading the frame before the last out of this image.
     WaitForPut(next_);
@@ -147,6 +152,15 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
     if (!r.Empty()) XFillRectangle(x_->display, x_->window, x_->gc, r.x, r.y, r.width, r.height);
   XFlush(x_->display);
   return true;
+}
+
+void X11SharedImage::Lend(Surface& surface, int windowWidth, int windowHeight) {
+  if (surface.width <= 0 || surface.height <= 0 || surface.width > windowWidth || surface.height > windowHeight) return;
+  if (!Fit(surface.width, surface.height)) return;
+  WaitForPut(next_);
+  XImage* image = x_->images[next_].ximage;
+  if (image->bytes_per_line == surface.width * static_cast<int>(sizeof(Colour)))
+    LendPixels(surface, reinterpret_cast<Colour*>(image->data));
 }
 
 bool X11SharedImage::PutAsItStands(int width, int height) {

@@ -1,8 +1,8 @@
 #pragma once
 // Frames put into an X11 window through shared-memory images on a connection
-// of its own, without waiting for the server: the next frame is drawn and
-// copied into the other image while the server copies this one, and only the
-// copy into an image waits, for the server's put of that image two frames back.
+// of its own, without waiting for the server: the next frame is drawn into the
+// other image while the server copies this one, and only the drawing into an
+// image waits, for the server's put of that image two frames back.
 #include <memory>
 
 #include "platform/Surface.h"
@@ -29,6 +29,9 @@ class X11SharedImage : public SharedFrames {
 
   // False when no image of the size could be made.
   bool Put(const Surface& surface, int windowWidth, int windowHeight) override;
+  // The next image, once the server has done with its put two frames back,
+  // where the window holds the whole surface.
+  void Lend(Surface& surface, int windowWidth, int windowHeight) override;
   // Not while the window is wholly covered, as the server last said.
   bool ReadyForFrame() override;
   // One image of the size put as it stands, nothing copied into it, and waited

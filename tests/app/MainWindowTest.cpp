@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, AllocationThatFailsInAFrameEndsWithTheBoxAndOne) {
   EXPECT_EQ(RunUntilClosed(), 1);
   EXPECT_EQ(program.boxes, 1);
   EXPECT_EQ(program.boxMessage, "FrmMain: Out of memory, the program cannot go on");
-  EXPECT_EQ(window.surface.pixels.capacity(), 0u) << "the image gave back its storage before the box";
+  EXPECT_EQ(window.surface.storage.capacity(), 0u) << "the image gave back its storage before the box";
 }
 
 TEST_F(MainWindowTest, EnterReadsTheMapAfresh) {

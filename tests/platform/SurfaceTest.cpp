@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/Surface.h"
 #include "platform/Backend.h"
@@ -125,9 +126,36 @@ TEST(Surface, StorageIsGivenBackOnlyWhenMostOfItGoesUnused) {
     if (c.keepsStorage) {
       EXPECT_EQ(s.pixels.data(), storage) << c.width << "x" << c.height;
     } else {
-      EXPECT_LT(s.pixels.capacity(), 250000u) << c.width << "x" << c.height;
+      EXPECT_LT(s.storage.capacity(), 250000u) << c.width << "x" << c.height;
     }
   }
+}
+
+// A display's memory lent for a frame: drawing goes there, a copy keeps the
+// drawing in storage of its own, and giving it back or a resize ends the lending.
+TEST(Surface, DrawsInLentMemoryUntilItIsTakenBack) {
+  Surface s = Blank(4, 3);
+  std::vector<Colour> lent(12, 0xABCDEF);
+  LendPixels(s, lent.data());
+  EXPECT_TRUE(PixelsLent(s));
+  FillBox(s, 1, 0, 2, 1, kInk);
+  EXPECT_EQ(Picture(s), "?##?\n?##?\n????\n") << "the lent memory's own pixels stay until drawn over";
+  EXPECT_EQ(Picture(Blank(4, 3)), "....\n....\n....\n");
+
+  Surface copy = s;
+  EXPECT_FALSE(PixelsLent(copy));
+  EXPECT_EQ(copy.pixels, s.pixels);
+  lent[0] = kInk;
+  EXPECT_NE(copy.At(0, 0), kInk) << "the copy drew in the lent memory";
+
+  TakeBackPixels(s);
+  EXPECT_FALSE(PixelsLent(s));
+  EXPECT_EQ(Picture(s), "....\n....\n....\n") << "the storage was drawn in while memory was lent";
+
+  LendPixels(s, lent.data());
+  SetSurfaceWidth(s, 2);
+  EXPECT_FALSE(PixelsLent(s)) << "a resize keeps drawing in memory of the old size";
+  EXPECT_EQ(s.pixels.size(), 6u);
 }
 
 TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {

@@ -26,7 +26,7 @@ constexpr std::pair<int, int> kSizes[] = {{1, 1},  {2, 3},     {7, 5},  {13, 1},
 // A surface whose every pixel the frame must overwrite.
 Surface Stale(int width, int height) {
   Surface s = Sized(width, height);
-  s.pixels.assign(s.pixels.size(), 0xABCDEF);
+  std::fill(s.pixels.begin(), s.pixels.end(), 0xABCDEF);
   return s;
 }
 

@@ -89,7 +89,7 @@ TEST_F(View3DTest, RowByRowFrameEqualsColumnByColumnDrawing) {
     for (const auto& pose : poses) {
       world.player = {pose.x, pose.y, pose.angle};
       Surface s = Sized(width, height);
-      s.pixels.assign(s.pixels.size(), 0xABCDEF);
+      std::fill(s.pixels.begin(), s.pixels.end(), 0xABCDEF);
       FirstPersonFrame frame;
       DrawView3D(s, world.grid, world.player, frame);
       const std::string where = std::to_string(width) + "x" + std::to_string(height) + " from " +

@@ -217,7 +217,7 @@ TEST_F(SnapshotToolTest, WrittenFramesArePixelForPixelTheDrawnFrames) {
     SetSurfaceWidth(surface, 120);
     if (mapView) DrawMap2D(surface, world.grid, world.player, BackendText());
     else DrawView3D(surface, world.grid, world.player);
-    EXPECT_EQ(written, surface.pixels) << (mapView ? "map" : "first-person");
+    EXPECT_EQ(written, std::vector<Colour>(surface.pixels.begin(), surface.pixels.end())) << (mapView ? "map" : "first-person");
   }
 }
 
