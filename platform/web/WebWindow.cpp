@@ -22,7 +22,8 @@ EM_JS(void, WebPutFrame, (const void* pixels, int width, int height), {
 EM_JS(void, WebNameKey, (const char* name, int code), { RaycasterPage.nameKey(UTF8ToString(name), code); });
 EM_JS(int, WebNextKey, (), { return RaycasterPage.nextKey(); });
 EM_JS(int, WebHeldArrows, (), { return RaycasterPage.heldArrows(); });
-// part 0 the name, 1 the reason; the length in UTF-8 with size 0, else copied.
+// Of the map nextKey said could not be read: part 0 the name, 1 the reason;
+// the length in UTF-8 with size 0, else copied.
 EM_JS(int, WebUnreadableMap, (int part, char* to, int size), {
   const text = RaycasterPage.unreadableMap(part ? 'reason' : 'name');
   if (size === 0) return lengthBytesUTF8(text);
@@ -66,6 +67,8 @@ struct NamedKey {
 };
 constexpr NamedKey kArrows[] = {
     {"ArrowLeft", kArrowLeft}, {"ArrowUp", kArrowUp}, {"ArrowRight", kArrowRight}, {"ArrowDown", kArrowDown}};
+// What nextKey gives for a chosen map the page could not read.
+constexpr int kUnreadableMap = -2;
 constexpr NamedKey kTypedKeys[] = {
     {"Enter", kEnterKey}, {"Escape", kEscapeKey}, {"Backspace", kBackspaceKey}, {"Tab", kTabKey}};
 
@@ -131,7 +134,8 @@ bool WebWindow::PollEvent(WindowEvent& event) {
       return true;
     }
   }
-  if (WebUnreadableMap(0, nullptr, 0) > 0 || WebUnreadableMap(1, nullptr, 0) > 0) {
+  const int code = WebNextKey();
+  if (code == kUnreadableMap) {
     event = {WindowEvent::Kind::MapUnreadable};
     for (std::string* text : {&event.mapName, &event.reason}) {
       const int part = text == &event.reason ? 1 : 0;
@@ -142,7 +146,6 @@ bool WebWindow::PollEvent(WindowEvent& event) {
     WebTakeUnreadableMap();
     return true;
   }
-  const int code = WebNextKey();
   if (code < 0) {
     checkSize_ = true;
     return false;

@@ -13,8 +13,9 @@ var RaycasterPage = (function() {
   // What is held, by source ('ArrowUp', 'KeyW'), so that a direction held on
   // two keys and a pad counts once and letting go of one leaves the others.
   const held = new Set();
-  const typed = [];  // UTF-16 units of typed text, and names of kNamedKeys
-  const unreadable = [];  // chosen maps that could not be read: {name, reason}
+  // UTF-16 units of typed text, names of kNamedKeys, and in their turn the
+  // chosen maps that could not be read, as {name, reason}.
+  const typed = [];
   let canvas = null;
   let context = null;
   let size = null;
@@ -144,7 +145,7 @@ var RaycasterPage = (function() {
       press('Enter');
       canvas.focus();
     }, (error) => {
-      unreadable.push({name: file.name, reason: error.message});
+      typed.push({name: file.name, reason: error.message});
     });
   }
 
@@ -237,15 +238,17 @@ var RaycasterPage = (function() {
       if (code < 0) arrowBits[name] = 1 << Object.keys(arrowBits).length;
       else codes[name] = code;
     },
+    // -1 for none, -2 for a map that could not be read (unreadableMap).
     nextKey() {
       const usable = state !== 'ended' && !element('error-box').open && !document.hidden;
       RaycasterPads.poll(usable, (stands) => { if (stands === 'F11') toggleFullScreen(); else press(stands); });
+      if (typed.length && typeof typed[0] === 'object') return -2;
       const key = typed.length ? typed.shift() : -1;
       return typeof key === 'string' ? codes[key] : key;
     },
-    // The name or the reason of the first map that could not be read, '' for none.
-    unreadableMap(part) { return unreadable.length ? unreadable[0][part] : ''; },
-    takeUnreadableMap() { unreadable.shift(); },
+    // The name or the reason of the map nextKey said could not be read.
+    unreadableMap(part) { return typed[0][part]; },
+    takeUnreadableMap() { typed.shift(); },
     heldArrows() {
       let bits = 0;
       for (const source of held) bits |= arrowBits[arrowOf(source)] || 0;
