@@ -86,6 +86,24 @@ TEST_F(WineWindow, HeldKeysTurnAndWalkTickByTick) {
   }
 }
 
+// The focus moves to another window while an arrow is held down: the turn
+// stops there, though the key's release reaches the other window only.
+TEST_F(WineWindow, AKeyHeldAsTheFocusLeavesIsLetGo) {
+  StartShowing(kPillarRoom);
+  x->Focus(program->window());
+  x->Press(Key::Left);
+  program->WaitForChange(first);
+  const WindowSize screen = x->ScreenSize();
+  const XWindowId own = x->OpenWindow(screen.width - 60, screen.height - 60, 50, 50);
+  PollUntil(Millis(1000), [&] { return x->Viewable(own); });
+  x->Focus(own);
+  const Image away = program->WaitForStill();
+  std::this_thread::sleep_for(Millis(300));
+  EXPECT_EQ(program->Capture(), away) << "the view turns on with the focus elsewhere";
+  x->Release(Key::Left);
+  x->CloseWindow(own);
+}
+
 // Each way in and out on a program of its own, so no key of one row is still
 // down in wine's view of the keyboard in the next.
 TEST_F(WineWindow, FullScreenComesAndGoesByF11AltEnterAndEscape) {
