@@ -25,15 +25,6 @@ int DirectionOfPadButton(int button) {
   }
 }
 
-bool StickHeld(const PadState& pad, int direction) {
-  switch (direction) {
-    case 0: return pad.stickX < -kStickDeadZone;
-    case 1: return pad.stickY < -kStickDeadZone;
-    case 2: return pad.stickX > kStickDeadZone;
-    default: return pad.stickY > kStickDeadZone;
-  }
-}
-
 }  // namespace
 
 PadPress InputState::Take(const SDL_Event& event) {
@@ -79,7 +70,7 @@ bool InputState::IsDown(int virtualKey) const {
   if (direction < 0) return false;
   if (keys_[kArrows[direction]] || keys_[kLetters[direction]]) return true;
   for (const auto& [id, pad] : pads_)
-    if (pad.dpad[direction] || StickHeld(pad, direction)) return true;
+    if (pad.dpad[direction] || StickHolds(direction, pad.stickX, pad.stickY)) return true;
   return false;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/PadMapping.h"
+
 union SDL_Event;
 
 // A pad's state in the directions of kArrowLeft, kArrowUp, kArrowRight and kArrowDown, in that order.
@@ -17,13 +19,6 @@ struct PadState {
   std::int16_t stickX = 0;  // left stick, SDL's range -32768 (left, up) to 32767
   std::int16_t stickY = 0;
 };
-
-// How far the stick must leave its centre to count as held; a resting stick
-// seldom reads exactly 0.
-inline constexpr int kStickDeadZone = 8000;
-
-// What a pad button press stands for: the keys Space and Enter, and F11.
-enum class PadPress { None, Space, Enter, FullScreen };
 
 class InputState {
  public:

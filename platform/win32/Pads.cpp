@@ -59,12 +59,8 @@ bool Pads::IsDown(int direction) const {
   for (const Slot& slot : slots_) {
     if (!slot.connected) continue;
     if (slot.buttons & kDirectionButtons[direction]) return true;
-    switch (direction) {
-      case 0: if (slot.stickX < -kPadStickDeadZone) return true; break;
-      case 1: if (slot.stickY > kPadStickDeadZone) return true; break;
-      case 2: if (slot.stickX > kPadStickDeadZone) return true; break;
-      default: if (slot.stickY < -kPadStickDeadZone) return true; break;
-    }
+    // XInput's stick reads y growing upward.
+    if (StickHolds(direction, slot.stickX, -static_cast<int>(slot.stickY))) return true;
   }
   return false;
 }

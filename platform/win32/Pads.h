@@ -8,17 +8,13 @@
 #include <array>
 #include <vector>
 
+#include "platform/PadMapping.h"
+
 using GetPadState = DWORD(WINAPI*)(DWORD pad, XINPUT_STATE* state);
 
 // The system's XInputGetState, from the first XInput DLL this Windows has;
 // nullptr when it has none.
 GetPadState SystemPadState();
-
-// What a button press stands for; the window acts on it as on the key.
-enum class PadPress { Space, Enter, FullScreen };
-
-// How far the stick must leave its centre to count as held.
-inline constexpr int kPadStickDeadZone = 8000;
 
 class Pads {
  public:

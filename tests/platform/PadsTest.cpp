@@ -44,7 +44,7 @@ TEST_F(PadsTest, DpadAndLeftStickHoldTheArrowsBeyondTheDeadZone) {
       {"resting", 0, 0, 0, {false, false, false, false}},
       {"d-pad left and up", XINPUT_GAMEPAD_DPAD_LEFT | XINPUT_GAMEPAD_DPAD_UP, 0, 0, {true, true, false, false}},
       {"d-pad right", XINPUT_GAMEPAD_DPAD_RIGHT, 0, 0, {false, false, true, false}},
-      {"stick inside the dead zone", 0, kPadStickDeadZone, -kPadStickDeadZone, {false, false, false, false}},
+      {"stick inside the dead zone", 0, kStickDeadZone, -kStickDeadZone, {false, false, false, false}},
       {"stick pushed up (positive)", 0, 0, 20000, {false, true, false, false}},
       {"stick pulled down and left", 0, -20000, -20000, {true, false, false, true}},
       {"stick at full right", 0, 32767, 0, {false, false, true, false}},
