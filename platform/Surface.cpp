@@ -24,7 +24,7 @@ void Reshape(Surface& surface, int width, int height) {
     TakeBackPixels(surface);
     surface.storage.reserve(count);
   }
-  surface.storage.resize(count);
+  surface.storage.resize(count, kBackground);
   surface.width = width;
   surface.height = height;
   TakeBackPixels(surface);
@@ -49,7 +49,7 @@ void FillPixels(Surface& s, int x1, int y1, int x2, int y2, Colour colour) {
   x2 = std::min(x2, s.width - 1);
   y2 = std::min(y2, s.height - 1);
   if (x1 > x2) return;  // no pixel to take a row's address from, on a surface of no width
-  for (int y = y1; y <= y2; ++y) std::fill(&s.At(x1, y), &s.At(x1, y) + (x2 - x1 + 1), colour);
+  for (int y = y1; y <= y2; ++y) FillColour(&s.At(x1, y), static_cast<std::size_t>(x2 - x1 + 1), colour);
 }
 
 // Cuts the segment to the rectangle [lo, hi] on both axes (Cohen-Sutherland).
@@ -100,7 +100,7 @@ Colour Palette16(int n) {
       0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
       0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
   };
-  return kPalette[n & 15];
+  return kOpaque | kPalette[n & 15];
 }
 
 void SetSurfaceSize(Surface& surface, float width, float height) {
@@ -109,8 +109,18 @@ void SetSurfaceSize(Surface& surface, float width, float height) {
 void SetSurfaceWidth(Surface& surface, float width) { Reshape(surface, WholePixels(width), surface.height); }
 void SetSurfaceHeight(Surface& surface, float height) { Reshape(surface, surface.width, WholePixels(height)); }
 
+void FillColour(Colour* pixels, std::size_t count, Colour colour) {
+  // Blocks of a known length, which compilers store a vector at a time even
+  // where they leave a plain loop's stores one pixel each (GCC at -O2): the
+  // background is not all zero bytes, so this is no memset.
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+    for (std::size_t k = 0; k < 8; ++k) pixels[i + k] = colour;
+  for (; i < count; ++i) pixels[i] = colour;
+}
+
 void ClearSurface(Surface& surface) {
-  std::fill(surface.pixels.begin(), surface.pixels.end(), kBackground);
+  FillColour(surface.pixels.data(), surface.pixels.size(), kBackground);
   surface.textX = 0;
   surface.textY = 0;
 }
@@ -156,7 +166,7 @@ void PlotPoint(Surface& s, float x, float y, Colour colour) {
 }
 
 Colour BlendColour(Colour under, Colour over, unsigned alpha) {
-  Colour out = 0;
+  Colour out = kOpaque;
   for (int shift = 0; shift < 24; shift += 8) {
     const unsigned a = (under >> shift) & 0xFF, b = (over >> shift) & 0xFF;
     out |= ((b * alpha + a * (255 - alpha) + 127) / 255) << shift;

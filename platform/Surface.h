@@ -10,9 +10,12 @@
 #include <span>
 #include <vector>
 
-// 0x00RRGGBB: blue in the low byte, the order the displays read (X11's 24-bit
+// 0xFFRRGGBB: blue in the low byte, the order the displays read (X11's 24-bit
 // visuals, Wayland's XRGB8888, 32-bit DIBs), so a frame needs no conversion.
+// The displays leave the top byte unused, but a compositor's screenshot reads
+// it as alpha, so every colour has it opaque.
 using Colour = std::uint32_t;
+inline constexpr Colour kOpaque = 0xFF000000u;
 
 // A surface's pixels, compared by their values.
 class Pixels : public std::span<Colour> {
@@ -42,11 +45,12 @@ struct Surface {
   Colour At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-inline constexpr Colour kBackground = 0;
-
-inline Colour MakeColour(int red, int green, int blue) {
-  return 65536u * static_cast<Colour>(red) + 256u * static_cast<Colour>(green) + static_cast<Colour>(blue);
+// Each channel from 0 to 255.
+inline constexpr Colour MakeColour(int red, int green, int blue) {
+  return kOpaque | (65536u * static_cast<Colour>(red) + 256u * static_cast<Colour>(green) + static_cast<Colour>(blue));
 }
+inline constexpr Colour kBackground = MakeColour(0, 0, 0);
+
 // over laid on under with alpha from 0 (none of over) to 255 (all of it).
 Colour BlendColour(Colour under, Colour over, unsigned alpha);
 // The standard 16-colour palette, n from 0 to 15.
@@ -71,6 +75,8 @@ inline void LendPixels(Surface& surface, Colour* memory) {
 inline void TakeBackPixels(Surface& surface) { surface.pixels = Pixels(surface.storage); }
 inline bool PixelsLent(const Surface& surface) { return surface.pixels.data() != surface.storage.data(); }
 
+// Sets count pixels from pixels on to colour, about as fast as memset.
+void FillColour(Colour* pixels, std::size_t count, Colour colour);
 // Fills the image with the background and puts the text position at (0, 0).
 void ClearSurface(Surface& surface);
 // A one-pixel line from the pixel of (x1, y1) toward the pixel of (x2, y2); the

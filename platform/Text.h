@@ -20,7 +20,7 @@ class TextDrawer {
   virtual std::string Problem() const = 0;
 };
 
-inline constexpr Colour kTextColour = 0xFFFFFF;
+inline constexpr Colour kTextColour = MakeColour(255, 255, 255);
 
 // A width x height image of coverage (0 none, 255 all) drawn in the colour at
 // the surface's text position, clipped to the surface.

@@ -11,8 +11,8 @@
 #include "world/World.h"
 
 inline constexpr int kMapCells = 17;
-inline constexpr Colour kPlayerColour = 0xFF0000;      // red
-inline constexpr Colour kPlayerCellColour = 0x0000FF;  // blue
+inline constexpr Colour kPlayerColour = MakeColour(255, 0, 0);
+inline constexpr Colour kPlayerCellColour = MakeColour(0, 0, 255);
 
 struct MapEdgeRay {
   double angle = 0;

@@ -11,10 +11,10 @@
 
 inline constexpr int MaxRaySteps = 16;
 
-inline constexpr Colour kTopEdgeColour = 0x00FF00;     // green
-inline constexpr Colour kBottomEdgeColour = 0xFF0000;  // red
-inline constexpr Colour kRightEdgeColour = 0x0000FF;   // blue
-inline constexpr Colour kLeftEdgeColour = 0xFFFF00;    // yellow
+inline constexpr Colour kTopEdgeColour = MakeColour(0, 255, 0);
+inline constexpr Colour kBottomEdgeColour = MakeColour(255, 0, 0);
+inline constexpr Colour kRightEdgeColour = MakeColour(0, 0, 255);
+inline constexpr Colour kLeftEdgeColour = MakeColour(255, 255, 0);
 
 struct MarchResult {
   double endX = 0;

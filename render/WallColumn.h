@@ -26,7 +26,7 @@ inline Colour ShadeColour(std::int32_t shade, std::uint8_t cellCode) {
   // times 1 in each of those channels (the same modulo 2^32 for any s), looked
   // up rather than switched on, as neighbouring columns' codes vary.
   static constexpr Colour kChannels[8] = {0x010101, 0x010000, 0x000100, 0x000001, 0x010001, 0x010100, 0x000101, 0};
-  return static_cast<Colour>(s) * (cellCode < 7 ? kChannels[cellCode] : kChannels[0]);
+  return kOpaque | static_cast<Colour>(s) * (cellCode < 7 ? kChannels[cellCode] : kChannels[0]);
 }
 
 // For cells tileHeight world units high. Raises RuntimeError on a surface of

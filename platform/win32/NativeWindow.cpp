@@ -14,9 +14,9 @@ constexpr UINT kLetterScanCodes[4] = {0x1E, 0x11, 0x20, 0x1F};
 // The surface's colour order as GDI takes it: BI_RGB where it is GDI's own
 // (blue in the low byte), its three masks otherwise.
 void DescribeSurfaceColours(BITMAPINFOHEADER& header, DWORD masks[3]) {
-  masks[0] = MakeColour(255, 0, 0);
-  masks[1] = MakeColour(0, 255, 0);
-  masks[2] = MakeColour(0, 0, 255);
+  masks[0] = MakeColour(255, 0, 0) & ~kOpaque;
+  masks[1] = MakeColour(0, 255, 0) & ~kOpaque;
+  masks[2] = MakeColour(0, 0, 255) & ~kOpaque;
   const bool gdiOrder = masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
   header.biCompression = gdiOrder ? BI_RGB : BI_BITFIELDS;
 }

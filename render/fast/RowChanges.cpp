@@ -103,9 +103,9 @@ struct RowWriter {
     if (stream) {
       std::size_t i = 0;
       for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0; ++i) to[i] = from ? from[i] : kBackground;
-      const __m128i zero = _mm_setzero_si128();
+      const __m128i background = _mm_set1_epi32(static_cast<int>(kBackground));
       for (; i + 4 <= count; i += 4) {
-        const __m128i four = from ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)) : zero;
+        const __m128i four = from ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)) : background;
         _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), four);
       }
       for (; i < count; ++i) to[i] = from ? from[i] : kBackground;
@@ -113,7 +113,7 @@ struct RowWriter {
     }
 #endif
     if (from) std::memcpy(to, from, count * sizeof(Colour));
-    else std::memset(to, 0, count * sizeof(Colour));
+    else FillColour(to, count, kBackground);
   }
   void Finish() const {
 #if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
@@ -135,7 +135,6 @@ constexpr std::size_t kStreamedPixels = std::size_t{1} << 20;
 // rows that no span touches are cleared as one block, and a run of rows where
 // no span begins or ends is the first of them repeated.
 void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, KernelScratch& kept) {
-  static_assert(kBackground == 0, "blank rows are cleared with memset");
   const int width = surface.width, height = surface.height;
   if (width == 0 || height == 0) return;
   FrameScratch& scratch = ScratchOf(kept);

@@ -30,7 +30,7 @@ Drawn Draw(const std::string& text) {
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) {
       drawn.pixels.push_back(s.At(x, y));
-      if (s.At(x, y) == 0) continue;
+      if (s.At(x, y) == kBackground) continue;
       if (drawn.left < 0 || x < drawn.left) drawn.left = x;
       drawn.right = std::max(drawn.right, x);
     }

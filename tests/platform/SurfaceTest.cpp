@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Colour kInk = 0x123456;
+constexpr Colour kInk = MakeColour(0x12, 0x34, 0x56);
 
 Surface Blank(int width, int height) {
   Surface s;
@@ -24,7 +24,7 @@ Surface Blank(int width, int height) {
 std::string Picture(const Surface& s) {
   std::string text;
   for (int y = 0; y < s.height; ++y) {
-    for (int x = 0; x < s.width; ++x) text += s.At(x, y) == kInk ? '#' : s.At(x, y) == 0 ? '.' : '?';
+    for (int x = 0; x < s.width; ++x) text += s.At(x, y) == kInk ? '#' : s.At(x, y) == kBackground ? '.' : '?';
     text += '\n';
   }
   return text;
@@ -34,14 +34,14 @@ TEST(Boxes, IncludeBothCornersAndNeighboursTouchWithoutOverlap) {
   Surface s = Blank(7, 4);
   FillBox(s, 1, 1, 3, 2, kInk);
   EXPECT_EQ(Picture(s), ".......\n.###...\n.###...\n.......\n");
-  FillBox(s, 4, 1, 6, 2, 0x00FF00);
+  FillBox(s, 4, 1, 6, 2, MakeColour(0, 255, 0));
   EXPECT_EQ(s.At(3, 1), kInk);
-  EXPECT_EQ(s.At(4, 1), 0x00FF00u) << "the next cell starts right after the last one ends";
+  EXPECT_EQ(s.At(4, 1), MakeColour(0, 255, 0)) << "the next cell starts right after the last one ends";
 }
 
 TEST(Boxes, OutlineLeavesTheInsideUntouched) {
   Surface s = Blank(6, 5);
-  FillBox(s, 0, 0, 5, 4, 0x0000FF);
+  FillBox(s, 0, 0, 5, 4, MakeColour(0, 0, 255));
   DrawBox(s, 5, 4, 1, 1, kInk);  // corners in either order
   EXPECT_EQ(Picture(s), "??????\n?#####\n?#???#\n?#???#\n?#####\n");
 }
@@ -160,13 +160,13 @@ TEST(Surface, DrawsInLentMemoryUntilItIsTakenBack) {
 
 TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {
   Surface s = Blank(60, 30);
-  FillBox(s, 0, 0, 59, 29, 0x000080);
+  FillBox(s, 0, 0, 59, 29, MakeColour(0, 0, 128));
   SetTextPosition(s, 10, 5);
   BackendText().Print(s, "0 20");
   int changed = 0;
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x)
-      if (s.At(x, y) != 0x000080) {
+      if (s.At(x, y) != MakeColour(0, 0, 128)) {
         ++changed;
         EXPECT_TRUE(x >= 10 && y >= 5 && x < 40 && y < 22) << "pixel " << x << "," << y << " is outside the text";
       }
@@ -174,13 +174,17 @@ TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {
   EXPECT_LT(changed, 200) << "the pixels between the glyphs are left alone";
 }
 
+// The displays' order, with the byte they leave unused opaque, as a
+// compositor's screenshot reads it as alpha.
 TEST(Colours, PaletteAndMakeColour) {
-  EXPECT_EQ(MakeColour(255, 0, 0), 0xFF0000u);
-  EXPECT_EQ(MakeColour(1, 2, 3), 0x010203u);
+  EXPECT_EQ(MakeColour(255, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(MakeColour(1, 2, 3), 0xFF010203u);
+  EXPECT_EQ(kBackground, 0xFF000000u);
   EXPECT_EQ(Palette16(1), MakeColour(0, 0, 128));
   EXPECT_EQ(Palette16(7), MakeColour(192, 192, 192));
   EXPECT_EQ(Palette16(12), MakeColour(255, 0, 0));
   EXPECT_EQ(Palette16(14), MakeColour(255, 255, 0));
+  EXPECT_EQ(BlendColour(MakeColour(0, 100, 255), MakeColour(255, 200, 0), 51), MakeColour(51, 120, 204));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void RowsDrawn(const WallSlice& slice, int height, std::int32_t& top, std::uint3
   top = 0;
   rows = 0;
   for (int y = 0; y < height; ++y) {
-    if (column.pixels[y] == 0) continue;
+    if (column.pixels[y] == kBackground) continue;
     if (rows == 0) top = y;
     ++rows;
   }

@@ -12,6 +12,10 @@
 
 namespace {
 
+constexpr Colour kGreen = MakeColour(0, 255, 0);
+constexpr Colour kBlue = MakeColour(0, 0, 255);
+constexpr Colour kYellow = MakeColour(255, 255, 0);
+
 double Hundredths(double v) { return std::round(v * 100) / 100; }
 
 // Rows 0..11 of a room whose open floor is cells (1, 1) to (10, 10).
@@ -51,14 +55,14 @@ TEST_P(MapRaysTest, EdgeRaysEndWhereTheirMarchesStop) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MapRaysTest,
     testing::Values(
-        OverlayCase{"TenByTenRoom", kRoom, 382.5, 382.5, 0xFFFF00, 0x00FF00, 255.5, 275.93, 534.34, 255.10, "0 20"},
-        OverlayCase{"SingleOpenCell", {"111", "1 1", "111"}, 382.5, 382.5, 0xFFFF00, 0x0000FF, 255.5, 275.93, 510.5,
+        OverlayCase{"TenByTenRoom", kRoom, 382.5, 382.5, kYellow, kGreen, 255.5, 275.93, 534.34, 255.10, "0 20"},
+        OverlayCase{"SingleOpenCell", {"111", "1 1", "111"}, 382.5, 382.5, kYellow, kBlue, 255.5, 275.93, 510.5,
                     275.1, "127 127"},
-        OverlayCase{"PlayerInAWall", {"111", "111", "111"}, 382.5, 382.5, 0xFFFF00, 0x0000FF, 255.5, 275.93, 510.5,
+        OverlayCase{"PlayerInAWall", {"111", "111", "111"}, 382.5, 382.5, kYellow, kBlue, 255.5, 275.93, 510.5,
                     275.1, "127 127"},
         // Off the grid to the left: no cell is read and each march ends after its first step;
         // the negative offset of -400 makes ray 0 step right to the "left" edge.
-        OverlayCase{"PlayerOutsideTheGrid", {" "}, -400, 127.5, 0xFFFF00, 0x00FF00, -255, 249.17, -247.46, -0.5, "-145 128"}),
+        OverlayCase{"PlayerOutsideTheGrid", {" "}, -400, 127.5, kYellow, kGreen, -255, 249.17, -247.46, -0.5, "-145 128"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapRays, ReadoutBelongsToTheSecondRay) {
@@ -99,11 +103,11 @@ TEST_F(MapFrameTest, CellsAreFilledFromThePaletteInsideGreyOutlines) {
     EXPECT_EQ(surface.At(code * 4, 20), grey);
     EXPECT_EQ(surface.At(code * 4 + 3, 23), grey) << "outlines include both corners";
   }
-  EXPECT_EQ(surface.At(13, 49), 0u) << "the empty cell (3, 12) is not filled";
+  EXPECT_EQ(surface.At(13, 49), kBackground) << "the empty cell (3, 12) is not filled";
   EXPECT_EQ(surface.At(16 * 4 + 1, 16 * 4 + 1), Palette16(1)) << "column and row 16 are drawn";
   EXPECT_EQ(surface.At(16 * 4 + 3, 16 * 4 + 3), grey);
-  EXPECT_EQ(surface.At(17 * 4 + 1, 21), 0u) << "column 17 is never drawn";
-  EXPECT_EQ(surface.At(21, 17 * 4 + 1), 0u) << "row 17 is never drawn";
+  EXPECT_EQ(surface.At(17 * 4 + 1, 21), kBackground) << "column 17 is never drawn";
+  EXPECT_EQ(surface.At(21, 17 * 4 + 1), kBackground) << "row 17 is never drawn";
 }
 
 TEST_F(MapFrameTest, PlayerCellIsOutlinedInBlueAndItsPointInRed) {

@@ -10,6 +10,11 @@
 
 namespace {
 
+constexpr Colour kRed = MakeColour(255, 0, 0);
+constexpr Colour kGreen = MakeColour(0, 255, 0);
+constexpr Colour kBlue = MakeColour(0, 0, 255);
+constexpr Colour kYellow = MakeColour(255, 255, 0);
+
 constexpr double kSentinel = -777;
 
 struct StepCase {
@@ -48,15 +53,15 @@ TEST_P(CastRayStepTest, TakesTheFirstBoundaryCaseThatApplies) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CastRayStepTest,
     testing::Values(
-        StepCase{"DiagonalTakesBottomBeforeRight", 100, 100, kPi / 4, true, 154.99999999999974, 155, 10, 11, 0xFF0000},
-        StepCase{"AlongXTakesRight", 100, 100, 0, true, 155, 0, 11, 10, 0x0000FF},
-        StepCase{"PiOnTopEdgeIsZeroTopStep", 100, 0, kPi, true, 0, -0.0, 10, 9, 0x00FF00},
-        StepCase{"PiOnLeftEdgeIsZeroLeftStep", 0, 100, kPi, true, -0.0, 0, 9, 10, 0xFFFF00},
-        StepCase{"ZeroOnBottomEdgeIsZeroBottomStep", 100, 255, 0, true, 0, 0, 10, 11, 0xFF0000},
-        StepCase{"CornerTakesTheHorizontalEdge", 0, 0, kPi * 5 / 4, true, -0.0, -0.0, 10, 9, 0x00FF00},
+        StepCase{"DiagonalTakesBottomBeforeRight", 100, 100, kPi / 4, true, 154.99999999999974, 155, 10, 11, kRed},
+        StepCase{"AlongXTakesRight", 100, 100, 0, true, 155, 0, 11, 10, kBlue},
+        StepCase{"PiOnTopEdgeIsZeroTopStep", 100, 0, kPi, true, 0, -0.0, 10, 9, kGreen},
+        StepCase{"PiOnLeftEdgeIsZeroLeftStep", 0, 100, kPi, true, -0.0, 0, 9, 10, kYellow},
+        StepCase{"ZeroOnBottomEdgeIsZeroBottomStep", 100, 255, 0, true, 0, 0, 10, 11, kRed},
+        StepCase{"CornerTakesTheHorizontalEdge", 0, 0, kPi * 5 / 4, true, -0.0, -0.0, 10, 9, kGreen},
         StepCase{"StraightUpAlongLeftEdgeFindsNoCase", 0, 100, kThreeHalvesPi, false, kSentinel, kSentinel, 10, 10, 0},
-        StepCase{"NegativeOffsetStepsToTheRightEdge", -100, 127, 0, true, 355, 0, 11, 10, 0x0000FF},
-        StepCase{"TwoPiIsNotQuiteAlongX", 100, 100, kTwoPi, true, 155, -1.0016376361482037e-12, 11, 10, 0x0000FF}),
+        StepCase{"NegativeOffsetStepsToTheRightEdge", -100, 127, 0, true, 355, 0, 11, 10, kBlue},
+        StepCase{"TwoPiIsNotQuiteAlongX", 100, 100, kTwoPi, true, 155, -1.0016376361482037e-12, 11, 10, kBlue}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MarchCase {
@@ -90,22 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MarchRayTest,
     testing::Values(
         // 382.5 rounds to 382: the start offsets are (127, 127).
-        MarchCase{"TwoStepsToAWall", {"1111", "1  1"}, 382.5, 382.5, 0, {765.5, 382.5, 3, 1, 0, 127, 0x0000FF, true}},
-        MarchCase{"StartInAWallStillSteps", {"1111", "11 1"}, 382.5, 382.5, 0, {510.5, 382.5, 2, 1, 127, 127, 0x0000FF, true}},
+        MarchCase{"TwoStepsToAWall", {"1111", "1  1"}, 382.5, 382.5, 0, {765.5, 382.5, 3, 1, 0, 127, kBlue, true}},
+        MarchCase{"StartInAWallStillSteps", {"1111", "11 1"}, 382.5, 382.5, 0, {510.5, 382.5, 2, 1, 127, 127, kBlue, true}},
         // 510.5 rounds to 510, 765.5 to 766, 1019.5 to 1020, 1274.5 to 1274, 1275.5 to 1276:
         // steps of 128, 255, 254, 255, 1 and 254, the cell running one ahead of the point.
         MarchCase{"HalvesToEvenPutTheCellAhead", {"11111111", "1      1"}, 382.5, 382.5, 0,
-                  {1529.5, 382.5, 7, 1, 1, 127, 0x0000FF, true}},
+                  {1529.5, 382.5, 7, 1, 1, 127, kBlue, true}},
         MarchCase{"SixteenStepsThroughOpenFloor", {kOpenRow, kOpenRow}, 127.5, 127.5, 0,
-                  {2804.5, 127.5, 16, 0, 254, 128, 0x0000FF, false}},
+                  {2804.5, 127.5, 16, 0, 254, 128, kBlue, false}},
         MarchCase{"LeavesThroughTheTop", {"   "}, 382.5, 127.5, kThreeHalvesPi,
-                  {382.49999999999966, -0.5, 1, -1, 127, 128, 0x00FF00, true}},
+                  {382.49999999999966, -0.5, 1, -1, 127, 128, kGreen, true}},
         MarchCase{"LeavesThroughTheRight", {std::string(255, ' ') + " "}, 255 * 255 + 127.5, 127.5, 0,
-                  {65280.5, 127.5, 256, 0, 127, 128, 0x0000FF, true}},
+                  {65280.5, 127.5, 256, 0, 127, 128, kBlue, true}},
         // Outside the grid no cell is read, but the pass still takes its one step.
-        MarchCase{"StartOutsideTheGrid", {" "}, -300, 127.5, kPi, {-255, 127.49999999999986, -2, 0, -45, 128, 0xFFFF00, true}},
+        MarchCase{"StartOutsideTheGrid", {" "}, -300, 127.5, kPi, {-255, 127.49999999999986, -2, 0, -45, 128, kYellow, true}},
         MarchCase{"NegativeStartRoundsTowardZero", {" "}, -100.3, 127.5, 0,
-                  {254.7, 127.5, 1, 0, -100, 128, 0x0000FF, true}},
+                  {254.7, 127.5, 1, 0, -100, 128, kBlue, true}},
         MarchCase{"NoCaseEndsWithoutMoving", {"11", "1  1", "1  1"}, 255, 382.5, kThreeHalvesPi,
                   {255, 382.5, 1, 1, 0, 127, 0, true}}),
     [](const auto& info) { return std::string(info.param.name); });

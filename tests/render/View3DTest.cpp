@@ -42,7 +42,7 @@ TEST_F(View3DTest, ARayLeavingTheGridLeavesItsColumnBlack) {
     EXPECT_FALSE(CellGrid::Inside(ray.march.cellX, ray.march.cellY));
     EXPECT_FALSE(ray.drawn);
   }
-  for (Colour pixel : s.pixels) ASSERT_EQ(pixel, 0u);
+  for (Colour pixel : s.pixels) ASSERT_EQ(pixel, kBackground);
 }
 
 TEST_F(View3DTest, ZeroLengthStepBesideAWallIsAFullHeightSlice) {
@@ -75,7 +75,7 @@ TEST_F(View3DTest, OpenFloorAfterSixteenStepsIsDrawnGrey) {
   const Colour grey = middle.slice.colour;
   EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
   EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF);
-  EXPECT_GT(grey, 0u);
+  EXPECT_GT(grey & 0xFF, 0u);
 }
 
 TEST_F(View3DTest, RowByRowFrameEqualsColumnByColumnDrawing) {
@@ -122,7 +122,7 @@ TEST_F(View3DTest, APlayerBeyondThirtyTwoBitsLeavesEveryColumnBlack) {
   FirstPersonFrame frame;
   DrawView3D(s, world.grid, world.player, frame);
   for (const FirstPersonRay& ray : frame.rays) EXPECT_FALSE(ray.marched);
-  for (Colour pixel : s.pixels) ASSERT_EQ(pixel, 0u);
+  for (Colour pixel : s.pixels) ASSERT_EQ(pixel, kBackground);
 }
 
 }  // namespace

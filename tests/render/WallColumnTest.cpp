@@ -26,7 +26,7 @@ TEST_F(WallColumnTest, WorkedExampleOnASurface329High) {
       {765, 110, 109.5, 219.5, MakeColour(85, 0, 0), MakeColour(42, 42, 42)},
       {-765, 110, 109.5, 219.5, MakeColour(85, 0, 0), MakeColour(42, 42, 42)},
       {1020, 82, 123.5, 205.5, MakeColour(64, 0, 0), MakeColour(32, 32, 32)},
-      {1e9, 0, 164.5, 164.5, 0, 0},
+      {1e9, 0, 164.5, 164.5, MakeColour(0, 0, 0), MakeColour(0, 0, 0)},
   };
   for (const SliceCase& c : cases) {
     for (auto [code, colour] : {std::pair{1, c.code1}, {7, c.code7}}) {
@@ -79,14 +79,14 @@ TEST_F(WallColumnTest, DrawsOneColumnFromTopToBottom) {
   // 9 / 765 * 255 = 3 pixels, from 3 to 6.
   DrawWallColumn(1, 765, surface, 2, kTile);
   for (int y = 0; y < 9; ++y) {
-    EXPECT_EQ(surface.At(1, y), y >= 3 && y < 6 ? MakeColour(0, 85, 0) : 0u) << "row " << y;
-    EXPECT_EQ(surface.At(0, y), 0u);
-    EXPECT_EQ(surface.At(2, y), 0u);
+    EXPECT_EQ(surface.At(1, y), y >= 3 && y < 6 ? MakeColour(0, 85, 0) : kBackground) << "row " << y;
+    EXPECT_EQ(surface.At(0, y), kBackground);
+    EXPECT_EQ(surface.At(2, y), kBackground);
   }
   DrawWallColumn(3, 0, surface, 2, kTile);  // one beyond the right edge: clipped
   DrawWallColumn(-1, 0, surface, 2, kTile);
-  EXPECT_EQ(surface.At(2, 0), 0u);
-  EXPECT_EQ(surface.At(0, 8), 0u);
+  EXPECT_EQ(surface.At(2, 0), kBackground);
+  EXPECT_EQ(surface.At(0, 8), kBackground);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ Image Expected(WindowSize window, int width, int height) {
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
       const Colour c = x < width && y < height ? Pattern(x, y) : kBackground;
-      image.rgb.push_back(c);
+      image.rgb.push_back(c & ~kOpaque);
     }
   }
   return image;

@@ -1,6 +1,7 @@
 // The cost of one frame of each view, drawn into a plain surface, against the
 // cost of writing every pixel once.
 #include <algorithm>
+#include <cstring>
 
 #include "app/KeyboardMotion.h"
 #include "platform/Backend.h"
@@ -23,10 +24,10 @@ void ReportAllocations(benchmark::State& state, const std::string& name, std::ui
 
 namespace {
 
-// Out of line, the compiler makes this fill a call to memset, the C library's
-// fastest for the machine and the size; inlined it would be a plain loop.
+// Any bytes do for the floor: zeros go through memset, the C library's
+// fastest for the machine and the size.
 [[gnu::noinline]] void FillPixels(Colour* pixels, std::size_t count) {
-  std::fill(pixels, pixels + count, kBackground);
+  std::memset(pixels, 0, count * sizeof(Colour));
 }
 
 void MemoryFloor(benchmark::State& state, FrameSize size) {
