@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -24,6 +25,17 @@ std::optional<Image> ReadPng(const std::string& path, std::string& error) {
   for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
     image.rgb.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
   return image;
+}
+
+Image Crop(const Image& image, int x, int y, int width, int height) {
+  const int left = std::clamp(x, 0, image.width), top = std::clamp(y, 0, image.height);
+  const int right = std::clamp(x + width, left, image.width), bottom = std::clamp(y + height, top, image.height);
+  Image part{right - left, bottom - top, {}};
+  for (int row = top; row < bottom; ++row) {
+    const auto from = image.rgb.begin() + static_cast<std::ptrdiff_t>(row) * image.width;
+    part.rgb.insert(part.rgb.end(), from + left, from + right);
+  }
+  return part;
 }
 
 std::string DescribeDifference(const Image& actual, const Image& expected) {

@@ -20,5 +20,8 @@ inline void PrintTo(const Image& image, std::ostream* out) { *out << image.width
 // Reads an 8-bit RGB or RGBA PNG; nullopt with a reason when it cannot.
 std::optional<Image> ReadPng(const std::string& path, std::string& error);
 
+// The part of the image from (x, y) of the given size, cut to the image.
+Image Crop(const Image& image, int x, int y, int width, int height);
+
 // For failure messages: sizes, how many pixels differ and the first of them.
 std::string DescribeDifference(const Image& actual, const Image& expected);

@@ -1,7 +1,11 @@
 #include "tests/window/WestonDriver.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
+
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -10,16 +14,24 @@ XWindowId HandleOf(const WestonView& view) {
   return static_cast<XWindowId>(view.pid) << 32 | view.surface;
 }
 
-// What weston-debug prints of the scene, once.
-std::string SceneText(const std::string& socket) {
-  const std::string command = "WAYLAND_DISPLAY='" + socket + "' weston-debug scene-graph 2>/dev/null";
+// What a shell command prints, and its status.
+std::string CommandOutput(const std::string& command, int& status) {
   std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "";
+  if (!pipe) {
+    status = -1;
+    return "";
+  }
   std::string text;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
+  status = pclose(pipe);
   return text;
+}
+
+// What weston-debug prints of the scene, once.
+std::string SceneText(const std::string& socket) {
+  int status = 0;
+  return CommandOutput("WAYLAND_DISPLAY='" + socket + "' weston-debug scene-graph 2>/dev/null", status);
 }
 
 }  // namespace
@@ -145,4 +157,32 @@ void WestonDriver::Click(XWindowId window, int x, int y) {
     const int s = scene.scale;
     XDriver::Click(Output(), (view.x0 - scene.outputX) * s + x, (view.y0 - scene.outputY) * s + y);
   }
+}
+
+std::optional<Image> WestonDriver::Screenshot(XWindowId window, std::string& error) {
+  const Scene scene = Read();
+  const auto view = std::find_if(scene.views.begin(), scene.views.end(),
+                                 [&](const WestonView& v) { return HandleOf(v) == window; });
+  if (view == scene.views.end()) {
+    error = "the window is not in weston's scene";
+    return std::nullopt;
+  }
+  // It writes wayland-screenshot-<time>.png into its working directory.
+  const TempDir folder;
+  int status = 0;
+  const std::string said = CommandOutput("cd '" + folder.path().string() + "' && WAYLAND_DISPLAY='" + socket_ +
+                                      "' timeout 10 weston-screenshooter 2>&1",
+                                  status);
+  std::string png;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    if (entry.path().extension() == ".png") png = entry.path().string();
+  if (status != 0 || png.empty()) {
+    error = "weston-screenshooter, status " + std::to_string(status) + ", wrote no picture: " + said;
+    return std::nullopt;
+  }
+  const std::optional<Image> output = ReadPng(png, error);
+  if (!output) return std::nullopt;
+  const int s = scene.scale;
+  return Crop(*output, (view->x0 - scene.outputX) * s, (view->y0 - scene.outputY) * s, (view->x1 - view->x0) * s,
+              (view->y1 - view->y0) * s);
 }

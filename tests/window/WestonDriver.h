@@ -31,6 +31,10 @@ class WestonDriver : public XDriver {
   std::optional<WestonView> View(XWindowId window) const;
   // A view's picture in the output's pixels.
   std::optional<Image> CaptureView(const WestonView& view);
+  // The window's picture in the screenshot weston itself takes of its output
+  // (weston-screenshooter, which a weston started with --debug serves): read
+  // back from weston's own rendering, where Capture reads the output window.
+  std::optional<Image> Screenshot(XWindowId window, std::string& error);
   // The output's size in pixels.
   WindowSize ScreenSize() const override;
   // The output's scale.
