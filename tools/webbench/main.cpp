@@ -32,7 +32,9 @@ double Now() {
 }
 
 double MedianFrame(Surface& surface, const World& world, const ViewKernels& kernels, int repetitions) {
+  // The pixels alone, as the page's frames and the native benchmark draw them.
   FirstPersonFrame frame;
+  frame.keepRays = false;
   const auto draw = [&] { DrawView3D(surface, world.grid, world.player, frame, kernels); };
   draw();
   int batch = 1;
