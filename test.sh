@@ -101,12 +101,13 @@ stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 60
 # SDL's portable path: the program built without its X11 and Wayland parts,
 # showing frames through SDL's window surface, under the X11 rows of the
 # window tests built above. The rows left out test those parts themselves: a
-# covered window and one destroyed by another client are seen through them.
+# covered window and one destroyed by another client are seen through them, and
+# buffers held by the tests' own compositor are the Wayland part's.
 if cmake -S . -B build-portable -DRAYCASTER_SDL_DISPLAY_PARTS=OFF -DRAYCASTER_TESTS=OFF -DRAYCASTER_TOOLS=OFF \
   >/dev/null && cmake --build build-portable -j "$jobs" --target raycaster; then
   stage "window tests through SDL's window surface" env RAYCASTER_TEST_PROGRAM="$PWD/build-portable/raycaster" \
     ctest --test-dir build --output-on-failure -L window -LE soak --timeout 600 \
-    -E 'OnWayland|PresentTest|SleepingOutput|DestroyedFromOutside|/Covered'
+    -E 'OnWayland|PresentTest|SleepingOutput|HeldBuffers|DestroyedFromOutside|/Covered'
 else
   echo "test.sh: the build without SDL's X11 and Wayland parts failed"
   failed=$((failed + 1))
