@@ -185,10 +185,15 @@ sanitizer_env=(
 if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-asan -j "$jobs"; then
   # The Wayland rows once, in the first stage: through SDL's renderer there the
-  # graphics driver leaks at exit as described above.
+  # graphics driver leaks at exit as described above. SDL loads that driver on
+  # the tests' own compositor too, so its rows run apart, without the leak check.
   stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY -u RAYCASTER_SLEEPING_WAYLAND_DISPLAY \
     "${sanitizer_env[@]}" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine' \
+    -E HeldBuffers
+  stage "held Wayland buffers under sanitizers, without the leak check" env "${sanitizer_env[@]}" \
+    "${sanitizer_env[0]}:detect_leaks=0" \
+    ctest --test-dir build-asan --output-on-failure --timeout 600 -R HeldBuffers
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))
