@@ -1,5 +1,6 @@
-// The desktop shell's protocol tables as wayland-scanner writes them, in C:
-// declared by the header first, so that C++ gives them C's outside linkage.
+// The desktop shell's protocol tables as wayland-scanner writes them, in C.
+// The header declares them first, so that compiled as C++ they keep C names
+// and external linkage.
 #include "xdg-shell-server.h"
 extern "C" {
 #include "xdg-shell-protocol.c"
