@@ -101,12 +101,13 @@ stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 60
 # SDL's portable path: the program built without its X11 and Wayland parts,
 # showing frames through SDL's window surface, under the X11 rows of the
 # window tests built above. The rows left out test those parts themselves: a
-# covered window and one destroyed by another client are seen through them.
+# covered window and one destroyed by another client are seen through them, and
+# buffers held by the tests' own compositor are the Wayland part's.
 if cmake -S . -B build-portable -DRAYCASTER_SDL_DISPLAY_PARTS=OFF -DRAYCASTER_TESTS=OFF -DRAYCASTER_TOOLS=OFF \
   >/dev/null && cmake --build build-portable -j "$jobs" --target raycaster; then
   stage "window tests through SDL's window surface" env RAYCASTER_TEST_PROGRAM="$PWD/build-portable/raycaster" \
     ctest --test-dir build --output-on-failure -L window -LE soak --timeout 600 \
-    -E 'OnWayland|PresentTest|SleepingOutput|DestroyedFromOutside|/Covered'
+    -E 'OnWayland|PresentTest|SleepingOutput|HeldBuffers|DestroyedFromOutside|/Covered'
 else
   echo "test.sh: the build without SDL's X11 and Wayland parts failed"
   failed=$((failed + 1))
@@ -184,10 +185,15 @@ sanitizer_env=(
 if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-asan -j "$jobs"; then
   # The Wayland rows once, in the first stage: through SDL's renderer there the
-  # graphics driver leaks at exit as described above.
+  # graphics driver leaks at exit as described above. SDL loads that driver on
+  # the tests' own compositor too, so its rows run apart, without the leak check.
   stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY -u RAYCASTER_SLEEPING_WAYLAND_DISPLAY \
     "${sanitizer_env[@]}" \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine' \
+    -E HeldBuffers
+  stage "held Wayland buffers under sanitizers, without the leak check" env "${sanitizer_env[@]}" \
+    "${sanitizer_env[0]}:detect_leaks=0" \
+    ctest --test-dir build-asan --output-on-failure --timeout 600 -R HeldBuffers
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))

@@ -26,7 +26,7 @@ web_test_packages=("${web_packages[@]}" libgtest-dev)
 test_packages=(
   libgtest-dev libbenchmark-dev libmpfr-dev
   xvfb xauth x11-utils xdotool imagemagick libxtst-dev
-  weston libegl-mesa0 libgl1-mesa-dri
+  weston libegl-mesa0 libgl1-mesa-dri wayland-protocols libxkbcommon-dev
   clang libclang-rt-dev
   desktop-file-utils groff-base file
   dpkg-dev lintian appstream

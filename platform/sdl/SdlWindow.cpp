@@ -168,7 +168,9 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
     next_ = 0;
   }
   for (SDL_Event sdlEvent; next_ == pending_.size() && SDL_PollEvent(&sdlEvent);) Translate(sdlEvent);
-  // A window destroyed from outside ends the program as closing it does, once.
+  // A window destroyed from outside ends the program as closing it does. It
+  // stays gone, so the Close goes out once, as any event does, and a loop of
+  // polls still ends.
   if (next_ == pending_.size() && !goneTold_ && X11WindowGone(nullptr)) {
     goneTold_ = true;
     Queue(WindowEvent::Kind::Close);

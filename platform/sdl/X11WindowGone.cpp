@@ -6,13 +6,25 @@
 namespace {
 
 // Xlib's error handler is one function for the process, so its state is too.
-Window watched = 0;
+// The window is kept by SDL's id, not its X11 one: SDL replaces the X11 window
+// under it when a renderer needs one of another kind (its OpenGL renderer, or
+// an accelerated window surface), and destroys the old one, whose end is no
+// end of ours. The id also finds nothing once SDL has destroyed the window.
+Uint32 watched = 0;
 bool gone = false;
 XErrorHandler previous = nullptr;
 
+Window WatchedX11Window() {
+  SDL_Window* window = watched != 0 ? SDL_GetWindowFromID(watched) : nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
 int NoteErrorOnGoneWindow(Display* display, XErrorEvent* error) {
-  if (watched != 0 && error->resourceid == watched &&
-      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid != 0 &&
+      error->resourceid == WatchedX11Window()) {
     gone = true;
     return 0;
   }
@@ -25,7 +37,7 @@ void WatchForX11WindowGone(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  watched = info.info.x11.window;
+  watched = SDL_GetWindowID(window);
   gone = false;
   // Over SDL's own handler, which it sets up with each start of its video and
   // which takes every other error as before.
@@ -37,7 +49,8 @@ void WatchForX11WindowGone(SDL_Window* window) {
 bool X11WindowGone(const SDL_Event* event) {
   if (event && event->type == SDL_SYSWMEVENT && event->syswm.msg->subsystem == SDL_SYSWM_X11) {
     const XEvent& x = event->syswm.msg->msg.x11.event;
-    if (x.type == DestroyNotify && x.xdestroywindow.window == watched && watched != 0) gone = true;
+    if (x.type == DestroyNotify && x.xdestroywindow.window != 0 && x.xdestroywindow.window == WatchedX11Window())
+      gone = true;
   }
   return gone;
 }

@@ -32,7 +32,8 @@ struct Marcher : MarchSteps<kLanes> {
       active += Count(g.active);
     }
     for (int steps = 1; steps < MaxRaySteps && active > 0; ++steps)
-      for (Group& g : groups) active -= Base::template Step<kReach>(g, start, false);
+      for (Group& g : groups)
+        if (Any(g.active)) active -= Base::template Step<kReach>(g, start, false);
   }
 
   LANES_INLINE static void Finish(Group& g, const RayStart& start, RayBatch& batch, int first) {

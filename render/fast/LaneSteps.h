@@ -46,9 +46,16 @@ struct MarchSteps {
 
   // True where the cell (x, y), one of the grid, is not open floor.
   LANES_INLINE static Mask WallAt(const CellGrid& grid, const Lanes& cellX, const Lanes& cellY) {
+#if LANES_WASM
+    // Each cell's place in the grid, y * 256 + x, is exact in the low word of 2^52 + place.
+    const auto places = reinterpret_cast<Types<4>::Int32s>(cellY * kGridSize + cellX + 4503599627370496.0);
+    const std::uint8_t* cells = grid.Data();
+    const unsigned walls = unsigned{cells[places[0]] != EmptyCell} | unsigned{cells[places[2]] != EmptyCell} << 1;
+#else
     const Int32s x = WholeToInt32(cellX), y = WholeToInt32(cellY);
     unsigned walls = 0;
     for (int lane = 0; lane < kLanes; ++lane) walls |= unsigned{grid.At(x[lane], y[lane]) != EmptyCell} << lane;
+#endif
     return Types<kLanes>::kMaskOfBits[walls];
   }
 

@@ -122,7 +122,12 @@ LANES_INLINE Vector Select(const Mask& m, const Vector& ifTrue, const Vector& if
     return reinterpret_cast<Vector>(blend);
   }
 #endif
+#if LANES_WASM
+  return reinterpret_cast<Vector>(wasm_v128_bitselect(reinterpret_cast<v128_t>(ifTrue), reinterpret_cast<v128_t>(ifFalse),
+                                                      reinterpret_cast<v128_t>(m)));
+#else
   return m ? ifTrue : ifFalse;
+#endif
 }
 
 // x - 0 is x for every x, -0 included; x + 0 would turn -0 into +0.

@@ -122,11 +122,13 @@ struct RowWriter {
   }
 };
 
-// A frame of a few megabytes or more is written past the caches: the display's
-// server reads it from memory either way (as it reads a frame drawn where the
-// display lent the memory), and the stores then need not read each line first.
-// A smaller frame stays in the caches, where the server finds it.
-constexpr std::size_t kStreamedPixels = std::size_t{1} << 20;
+// A frame of 16 MiB or more is written past the caches: with the display's
+// two images and its own pixels it outgrows the last cache, so the server
+// reads it from memory either way, and the stores then need not read each line
+// first. A smaller frame stays in the caches, where the server finds it; at
+// 1920x1080 streaming it made the frame alone half as slow again, for no gain
+// in the window.
+constexpr std::size_t kStreamedPixels = std::size_t{1} << 22;
 
 }  // namespace
 

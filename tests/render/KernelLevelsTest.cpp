@@ -20,10 +20,10 @@
 
 namespace {
 
-// 1031x1021 is large enough for the row fill's stores past the caches, its
+// 2053x2045 is large enough for the row fill's stores past the caches, its
 // rows starting at every alignment.
 constexpr std::pair<int, int> kSizes[] = {{1, 1},  {2, 3},     {7, 5},  {13, 1},      {1, 40},
-                                          {37, 29}, {503, 380}, {12, 0}, {0, 12}, {1031, 1021}};
+                                          {37, 29}, {503, 380}, {12, 0}, {0, 12}, {2053, 2045}};
 
 // A surface whose every pixel the frame must overwrite.
 Surface Stale(int width, int height) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -45,12 +46,11 @@ struct PresentCase {
 
 void PrintTo(const PresentCase& c, std::ostream* out) { *out << c.name; }
 
-class PresentTest : public WindowFixture,
-                    public ::testing::WithParamInterface<std::tuple<Server, Presenter, PresentCase>> {
+// This process opens the window: the display's environment becomes its own.
+class InThisProcess : public WindowFixture {
  protected:
-  PresentTest() : WindowFixture(std::get<0>(GetParam())) {}
+  using WindowFixture::WindowFixture;
 
-  // This process opens the window: the display's environment becomes its own.
   void SetUp() override {
     WindowFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -59,6 +59,12 @@ class PresentTest : public WindowFixture,
       else unsetenv(name.c_str());
     }
   }
+};
+
+class PresentTest : public InThisProcess,
+                    public ::testing::WithParamInterface<std::tuple<Server, Presenter, PresentCase>> {
+ protected:
+  PresentTest() : InThisProcess(std::get<0>(GetParam())) {}
 };
 
 TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
@@ -87,6 +93,7 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
   const auto deadline = std::chrono::steady_clock::now() + kPictureTimeout;
   while (shown != expected && std::chrono::steady_clock::now() < deadline) {
     for (WindowEvent event; window->PollEvent(event);) {
+      ASSERT_FALSE(event.kind == WindowEvent::Kind::Close) << "a Close, though the window is there";
     }
     drawAndPresent();
     const XWindowId id = x.FindWindow(getpid(), kTitle);
@@ -109,5 +116,48 @@ INSTANTIATE_TEST_SUITE_P(
       return ::testing::PrintToString(std::get<1>(info.param)) + std::get<2>(info.param).name +
              ServerName(std::get<0>(info.param));
     });
+
+// Whatever presents into it, an X11 window destroyed by another client, as
+// xdotool windowclose does, brings a Close, and only then.
+class DestroyedFromOutsideTest : public InThisProcess, public ::testing::WithParamInterface<Presenter> {};
+
+[[noreturn]] void Fail(const char* why) {
+  std::fprintf(stderr, "%s\n", why);
+  std::exit(2);
+}
+
+// Frames, with the events between them, until the window is gone; then the
+// program's end on the Close that this brings, as the program ends on any.
+[[noreturn]] void PresentUntilDestroyed(XDriver& x, Presenter presenter) {
+  const auto window = SdlWindow::Open(kTitle, kWindowWidth, kWindowHeight, presenter);
+  const auto closedAfterAFrame = [&] {
+    bool closed = false;
+    for (WindowEvent event; window->PollEvent(event);) closed |= event.kind == WindowEvent::Kind::Close;
+    window->FrameSurface(kWindowWidth, kWindowHeight);
+    window->Present({});
+    return closed;
+  };
+  XWindowId id = 0;
+  int frames = 0;
+  const bool shown = PollUntil(kPictureTimeout, [&] {
+    if (closedAfterAFrame()) Fail("a Close, though the window is there");
+    if (!id) id = x.FindWindow(getpid(), kTitle);
+    return id && ++frames > 10;
+  });
+  if (!shown) Fail("the window never showed");
+  x.CloseWindow(id);
+  if (PollUntil(Millis(1000), closedAfterAFrame)) window->EndProgram(0);
+  Fail("no Close within a second of the window's end");
+}
+
+TEST_P(DestroyedFromOutsideTest, EndsTheProgramWithStatusZeroAndNoMessage) {
+  // In a child that starts afresh, with a display connection of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(PresentUntilDestroyed(x, GetParam()), ::testing::ExitedWithCode(0), "^$");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPresenter, DestroyedFromOutsideTest,
+                         ::testing::Values(Presenter::SharedImage, Presenter::WindowSurface, Presenter::StreamingTexture),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }  // namespace

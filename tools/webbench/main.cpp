@@ -27,12 +27,33 @@ constexpr Size kSizes[] = {{503, 380}, {1920, 1080}, {3840, 2160}};
 // not isolated): each repetition times enough frames to take this long.
 constexpr double kBatchMicroseconds = 20000;
 
+// The browser first runs the program as code compiled quickly, and puts in its
+// optimising compile of a function only some time after the function has
+// become busy: for the frame's kernels, most of a second on the development
+// machine. Until then a frame takes up to twice as long as it will.
+constexpr double kWarmUpMicroseconds = 1000000;
+
 double Now() {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Draws frames with each set of kernels for kWarmUpMicroseconds.
+void WarmUp(const World& world) {
+  Surface surface;
+  SetSurfaceWidth(surface, static_cast<float>(kSizes[0].width));
+  SetSurfaceHeight(surface, static_cast<float>(kSizes[0].height));
+  for (const ViewKernels* kernels : {&ChosenKernels(), &ReferenceKernels()}) {
+    FirstPersonFrame frame;
+    frame.keepRays = false;
+    for (const double start = Now(); Now() - start < kWarmUpMicroseconds;)
+      DrawView3D(surface, world.grid, world.player, frame, *kernels);
+  }
+}
+
 double MedianFrame(Surface& surface, const World& world, const ViewKernels& kernels, int repetitions) {
+  // The pixels alone, as the page's frames and the native benchmark draw them.
   FirstPersonFrame frame;
+  frame.keepRays = false;
   const auto draw = [&] { DrawView3D(surface, world.grid, world.player, frame, kernels); };
   draw();
   int batch = 1;
@@ -94,6 +115,7 @@ int main(int argc, char** argv) {
   form.Start();
   std::string where;
   const bool same = ChosenDrawsTheReference(form.world, where);
+  WarmUp(form.world);
   std::vector<double> chosen, reference;
   for (const Size size : kSizes) {
     Surface surface;
