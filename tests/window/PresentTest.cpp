@@ -84,9 +84,10 @@ TEST_P(PresentTest, ShowsTheSurfaceAtTheTopLeftAndBlackBeyondIt) {
     window->Present({});
   };
   for (int frame = 0; frame < 3; ++frame) drawAndPresent();
-  if (presenter == Presenter::SharedImage && c.width == pixels.width && c.height == pixels.height)
+  if (presenter == Presenter::SharedImage && c.width == pixels.width && c.height == pixels.height) {
     EXPECT_TRUE(PixelsLent(window->FrameSurface(static_cast<float>(c.width), static_cast<float>(c.height))))
         << "a frame of the window's size is drawn where the display reads it";
+  }
 
   const Image expected = Expected(pixels, c.width, c.height);
   Image shown;
