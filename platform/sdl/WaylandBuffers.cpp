@@ -208,15 +208,12 @@ bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeig
   if (!b) return c_->AllHeld();
   const int width = std::min(surface.width, windowWidth), height = std::min(surface.height, windowHeight);
   const std::size_t pitch = static_cast<std::size_t>(windowWidth) * 4;
-  auto* pixels = static_cast<std::uint32_t*>(b->pixels);
+  auto* pixels = static_cast<Colour*>(b->pixels);
   if (width > 0 && height > 0) CopyRows(surface, width, height, pixels, pitch);
-  constexpr std::uint32_t kBlack = 0xFF000000u;
   for (const PixelRect& r : Beyond(width, height, windowWidth, windowHeight))
     if (!r.Empty())
-      for (int y = r.y; y < r.y + r.height; ++y) {
-        std::uint32_t* row = pixels + static_cast<std::size_t>(y) * windowWidth + r.x;
-        std::fill(row, row + r.width, kBlack);
-      }
+      for (int y = r.y; y < r.y + r.height; ++y)
+        FillColour(pixels + static_cast<std::size_t>(y) * windowWidth + r.x, static_cast<std::size_t>(r.width), kBackground);
   Commit(*b);
   return true;
 }

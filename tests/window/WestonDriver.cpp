@@ -76,10 +76,20 @@ WestonDriver::Scene WestonDriver::Read() const {
   return scene;
 }
 
+const WestonView* WestonDriver::Scene::Find(XWindowId window) const {
+  const auto view = std::find_if(views.begin(), views.end(), [&](const WestonView& v) { return HandleOf(v) == window; });
+  return view == views.end() ? nullptr : &*view;
+}
+
+WestonDriver::Scene::Area WestonDriver::Scene::InPixels(const WestonView& view) const {
+  return {(view.x0 - outputX) * scale, (view.y0 - outputY) * scale, (view.x1 - view.x0) * scale,
+          (view.y1 - view.y0) * scale};
+}
+
 std::optional<WestonView> WestonDriver::View(XWindowId window) const {
-  for (const WestonView& view : Read().views)
-    if (HandleOf(view) == window) return view;
-  return std::nullopt;
+  const Scene scene = Read();
+  const WestonView* view = scene.Find(window);
+  return view ? std::optional<WestonView>(*view) : std::nullopt;
 }
 
 XWindowId WestonDriver::Output() {
@@ -116,22 +126,20 @@ std::string WestonDriver::DesktopEntry(XWindowId window) {
 
 std::optional<WindowSize> WestonDriver::InnerSize(XWindowId window) {
   const Scene scene = Read();
-  for (const WestonView& view : scene.views)
-    if (HandleOf(view) == window) return WindowSize{(view.x1 - view.x0) * scene.scale, (view.y1 - view.y0) * scene.scale};
-  return std::nullopt;
+  const WestonView* view = scene.Find(window);
+  if (!view) return std::nullopt;
+  const Scene::Area area = scene.InPixels(*view);
+  return WindowSize{area.width, area.height};
 }
 
 bool WestonDriver::Exists(XWindowId window) { return window && View(window).has_value(); }
 
 std::optional<Image> WestonDriver::Capture(XWindowId window) {
   const Scene scene = Read();
-  for (const WestonView& view : scene.views) {
-    if (HandleOf(view) != window) continue;
-    const int s = scene.scale;
-    return CaptureArea(Output(), (view.x0 - scene.outputX) * s, (view.y0 - scene.outputY) * s, (view.x1 - view.x0) * s,
-                       (view.y1 - view.y0) * s);
-  }
-  return std::nullopt;
+  const WestonView* view = scene.Find(window);
+  if (!view) return std::nullopt;
+  const Scene::Area area = scene.InPixels(*view);
+  return CaptureArea(Output(), area.x, area.y, area.width, area.height);
 }
 
 std::vector<WestonView> WestonDriver::SubSurfaces(XWindowId window) const {
@@ -142,28 +150,24 @@ std::vector<WestonView> WestonDriver::SubSurfaces(XWindowId window) const {
 }
 
 std::optional<Image> WestonDriver::CaptureView(const WestonView& view) {
-  const Scene scene = Read();
-  const int s = scene.scale;
-  return CaptureArea(Output(), (view.x0 - scene.outputX) * s, (view.y0 - scene.outputY) * s, (view.x1 - view.x0) * s,
-                     (view.y1 - view.y0) * s);
+  const Scene::Area area = Read().InPixels(view);
+  return CaptureArea(Output(), area.x, area.y, area.width, area.height);
 }
 
 void WestonDriver::Focus(XWindowId) { XDriver::Focus(Output()); }
 
 void WestonDriver::Click(XWindowId window, int x, int y) {
   const Scene scene = Read();
-  for (const WestonView& view : scene.views) {
-    if (HandleOf(view) != window) continue;
-    const int s = scene.scale;
-    XDriver::Click(Output(), (view.x0 - scene.outputX) * s + x, (view.y0 - scene.outputY) * s + y);
+  if (const WestonView* view = scene.Find(window)) {
+    const Scene::Area area = scene.InPixels(*view);
+    XDriver::Click(Output(), area.x + x, area.y + y);
   }
 }
 
 std::optional<Image> WestonDriver::Screenshot(XWindowId window, std::string& error) {
   const Scene scene = Read();
-  const auto view = std::find_if(scene.views.begin(), scene.views.end(),
-                                 [&](const WestonView& v) { return HandleOf(v) == window; });
-  if (view == scene.views.end()) {
+  const WestonView* view = scene.Find(window);
+  if (!view) {
     error = "the window is not in weston's scene";
     return std::nullopt;
   }
@@ -182,7 +186,6 @@ std::optional<Image> WestonDriver::Screenshot(XWindowId window, std::string& err
   }
   const std::optional<Image> output = ReadPng(png, error);
   if (!output) return std::nullopt;
-  const int s = scene.scale;
-  return Crop(*output, (view->x0 - scene.outputX) * s, (view->y0 - scene.outputY) * s, (view->x1 - view->x0) * s,
-              (view->y1 - view->y0) * s);
+  const Scene::Area area = scene.InPixels(*view);
+  return Crop(*output, area.x, area.y, area.width, area.height);
 }

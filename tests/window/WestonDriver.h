@@ -60,6 +60,14 @@ class WestonDriver : public XDriver {
     int outputX = 0, outputY = 0, outputWidth = 0, outputHeight = 0, scale = 1;
     std::vector<WestonView> views;
     std::vector<WestonView> subSurfaces;  // with no title and no app id
+
+    // The window's view; null when it has none.
+    const WestonView* Find(XWindowId window) const;
+    // Where a view lies in the output, in the output's pixels.
+    struct Area {
+      int x, y, width, height;
+    };
+    Area InPixels(const WestonView& view) const;
   };
   Scene Read() const;
   XWindowId Output();
