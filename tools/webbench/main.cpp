@@ -40,8 +40,7 @@ double Now() {
 // Draws frames with each set of kernels for kWarmUpMicroseconds.
 void WarmUp(const World& world) {
   Surface surface;
-  SetSurfaceWidth(surface, static_cast<float>(kSizes[0].width));
-  SetSurfaceHeight(surface, static_cast<float>(kSizes[0].height));
+  SetSurfaceSize(surface, static_cast<float>(kSizes[0].width), static_cast<float>(kSizes[0].height));
   for (const ViewKernels* kernels : {&ChosenKernels(), &ReferenceKernels()}) {
     FirstPersonFrame frame;
     frame.keepRays = false;
@@ -77,10 +76,8 @@ bool ChosenDrawsTheReference(const World& world, std::string& where) {
   bool same = true;
   for (const Size size : {Size{503, 380}, Size{1920, 1080}, Size{37, 29}}) {
     Surface reference, chosen;
-    for (Surface* s : {&reference, &chosen}) {
-      SetSurfaceWidth(*s, static_cast<float>(size.width));
-      SetSurfaceHeight(*s, static_cast<float>(size.height));
-    }
+    for (Surface* s : {&reference, &chosen})
+      SetSurfaceSize(*s, static_cast<float>(size.width), static_cast<float>(size.height));
     FirstPersonFrame referenceFrame, chosenFrame;
     for (const Pose& pose : poses) {
       DrawView3D(reference, world.grid, pose, referenceFrame, ReferenceKernels());
@@ -119,8 +116,7 @@ int main(int argc, char** argv) {
   std::vector<double> chosen, reference;
   for (const Size size : kSizes) {
     Surface surface;
-    SetSurfaceWidth(surface, static_cast<float>(size.width));
-    SetSurfaceHeight(surface, static_cast<float>(size.height));
+    SetSurfaceSize(surface, static_cast<float>(size.width), static_cast<float>(size.height));
     chosen.push_back(MedianFrame(surface, form.world, ChosenKernels(), repetitions));
     reference.push_back(MedianFrame(surface, form.world, ReferenceKernels(), repetitions));
   }
