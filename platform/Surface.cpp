@@ -1,6 +1,7 @@
 #include "platform/Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,6 +45,7 @@ bool Finite(float a, float b, float c, float d) {
 }
 
 void FillPixels(Surface& s, int x1, int y1, int x2, int y2, Colour colour) {
+  s.frameStamp = 0;
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
   x2 = std::min(x2, s.width - 1);
@@ -119,13 +121,20 @@ void FillColour(Colour* pixels, std::size_t count, Colour colour) {
   for (; i < count; ++i) pixels[i] = colour;
 }
 
+std::uint64_t NewFrameStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 void ClearSurface(Surface& surface) {
+  surface.frameStamp = 0;
   FillColour(surface.pixels.data(), surface.pixels.size(), kBackground);
   surface.textX = 0;
   surface.textY = 0;
 }
 
 void DrawLine(Surface& s, float fx1, float fy1, float fx2, float fy2, Colour colour) {
+  s.frameStamp = 0;
   if (!Finite(fx1, fy1, fx2, fy2) || s.width == 0 || s.height == 0) return;
   double x1 = fx1, y1 = fy1, x2 = fx2, y2 = fy2;
   // Clip a pixel beyond each edge so that cut ends fall outside the image.
@@ -160,6 +169,7 @@ void DrawBox(Surface& s, float x1, float y1, float x2, float y2, Colour colour) 
 }
 
 void PlotPoint(Surface& s, float x, float y, Colour colour) {
+  s.frameStamp = 0;
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   const int px = PixelOf(x, -1, s.width), py = PixelOf(y, -1, s.height);
   if (px >= 0 && px < s.width && py >= 0 && py < s.height) s.At(px, py) = colour;

@@ -38,6 +38,11 @@ struct Surface {
   // one frame, so that the frame is drawn where the display reads it.
   Pixels pixels;
   std::vector<Colour> storage;
+  // Names the frame that lent memory still holds, as the drawer that stamped
+  // it knows it, so that a frame drawn there again need only rewrite what
+  // differs; 0 when that is not known. Every drawing function here and in
+  // Text.h sets it to 0, as do a resize and taking the storage back.
+  std::uint64_t frameStamp = 0;
   float textX = 0;
   float textY = 0;
 
@@ -68,11 +73,18 @@ inline float SurfaceWidth(const Surface& surface) { return static_cast<float>(su
 inline float SurfaceHeight(const Surface& surface) { return static_cast<float>(surface.height); }
 
 // Draws into memory of at least width * height pixels that the surface does
-// not own, until TakeBackPixels or a resize; what it holds is left as it is.
-inline void LendPixels(Surface& surface, Colour* memory) {
+// not own, until TakeBackPixels or a resize; what it holds is left as it is,
+// and named by the stamp the surface had when it was last drawn there, if any.
+inline void LendPixels(Surface& surface, Colour* memory, std::uint64_t frameStamp = 0) {
   surface.pixels = Pixels(memory, static_cast<std::size_t>(surface.width) * surface.height);
+  surface.frameStamp = frameStamp;
 }
-inline void TakeBackPixels(Surface& surface) { surface.pixels = Pixels(surface.storage); }
+inline void TakeBackPixels(Surface& surface) {
+  surface.pixels = Pixels(surface.storage);
+  surface.frameStamp = 0;
+}
+// A stamp no other frame of this process has had.
+std::uint64_t NewFrameStamp();
 inline bool PixelsLent(const Surface& surface) { return surface.pixels.data() != surface.storage.data(); }
 
 // Sets count pixels from pixels on to colour, about as fast as memset.

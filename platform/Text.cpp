@@ -3,6 +3,7 @@
 #include <cmath>
 
 void DrawCoverage(Surface& surface, const std::uint8_t* alpha, int width, int height, Colour colour) {
+  surface.frameStamp = 0;
   if (!std::isfinite(surface.textX) || !std::isfinite(surface.textY)) return;
   const double left = std::floor(surface.textX), top = std::floor(surface.textY);
   for (int gy = 0; gy < height; ++gy) {

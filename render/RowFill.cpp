@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-void FillRows(Surface& surface, const ColumnSpans& spans, KernelScratch&) {
+void FillRows(Surface& surface, const ColumnSpans& spans, const ColumnSpans*, KernelScratch&) {
   const std::int32_t* top = spans.top.data();
   const std::uint32_t* rows = spans.rows.data();
   const Colour* colour = spans.colour.data();

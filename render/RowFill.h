@@ -6,5 +6,5 @@
 #include "render/View3D.h"
 
 // Every pixel of the surface: its column's colour on the rows of its span,
-// background elsewhere.
+// background elsewhere, whatever the surface held.
 RowsKernel FillRows;

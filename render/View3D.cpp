@@ -1,5 +1,6 @@
 #include "render/View3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/Kernels.h"
@@ -75,7 +76,20 @@ void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye
 void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
                 const ViewKernels& kernels) {
   ComputeView3D(surface, grid, eye, frame, kernels);
-  kernels.fillRows(surface, frame.spans, frame.scratch);
+  const auto held = std::find_if(frame.stamped.begin(), frame.stamped.end(), [&surface](const StampedSpans& s) {
+    return s.stamp != 0 && s.stamp == surface.frameStamp && s.width == surface.width && s.height == surface.height;
+  });
+  kernels.fillRows(surface, frame.spans, held == frame.stamped.end() ? nullptr : &held->spans, frame.scratch);
+  surface.frameStamp = 0;
+  if (PixelsLent(surface)) {
+    // The oldest goes: a display shows its images in turn.
+    StampedSpans& kept = *std::min_element(frame.stamped.begin(), frame.stamped.end(),
+                                           [](const StampedSpans& a, const StampedSpans& b) { return a.stamp < b.stamp; });
+    kept.stamp = surface.frameStamp = NewFrameStamp();
+    kept.width = surface.width;
+    kept.height = surface.height;
+    kept.spans = frame.spans;  // into the room the last frames left: no allocation
+  }
   surface.textX = 0;
   surface.textY = 0;
 }

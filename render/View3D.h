@@ -1,6 +1,7 @@
 #pragma once
 // The first-person view: one ray per pixel column across the field of view,
 // each marched through the grid from the pose and drawn as a shaded wall slice.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -43,24 +44,36 @@ struct ColumnSpans {
   std::vector<Colour> colour;
 };
 
+// The spans of a frame drawn into memory a display lent, under the stamp it
+// was given, so that the next frame drawn there knows what the memory holds.
+struct StampedSpans {
+  std::uint64_t stamp = 0;
+  int width = 0, height = 0;
+  ColumnSpans spans;
+};
+
 // One frame's results: the rays, column 0 to width inclusive, for those who
 // read them (a frame drawn for its pixels alone does without), and the spans
 // the image is drawn from. The kernels' scratch space rides along so that
-// drawing allocates nothing after the first frame of a size.
+// drawing allocates nothing after the first frame of a size. The last frames
+// drawn into lent memory are kept, one for each of the display's images.
 struct FirstPersonFrame {
   bool keepRays = true;
   std::vector<FirstPersonRay> rays;
   ColumnSpans spans;
   KernelScratch scratch;
+  std::array<StampedSpans, 3> stamped;
 };
 
 // The two steps of a frame that have fast forms, one type each for the
 // reference and every fast form: the columns (march, slice and span of every
 // ray of the fan from the eye's point through the grid; `rays` receives each
-// ray unless it is null) and the fill of the image from the spans.
+// ray unless it is null) and the fill of the image from the spans. Where
+// `held` is not null, the surface holds the image of those spans already, and
+// a fill may leave alone the pixels that stay the same.
 using ColumnsKernel = void(const CellGrid& grid, const Pose& eye, const Surface& surface, const RayFan& fan,
                            FirstPersonRay* rays, ColumnSpans& spans, KernelScratch& scratch);
-using RowsKernel = void(Surface& surface, const ColumnSpans& spans, KernelScratch& scratch);
+using RowsKernel = void(Surface& surface, const ColumnSpans& spans, const ColumnSpans* held, KernelScratch& scratch);
 
 // The steps of one column, in the order the view takes them: the march and the
 // distance to its end point; the slice, where the march stopped inside the
@@ -83,7 +96,9 @@ void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye
 void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
                    const ViewKernels& kernels);
 // Clears the surface and draws the frame; the pixels are exactly those of
-// ClearSurface followed by DrawWallColumn for every drawn ray.
+// ClearSurface followed by DrawWallColumn for every drawn ray. A surface in
+// lent memory is stamped, and where its stamp says it holds one of the frame's
+// last images, only the rows that differ from it are written.
 void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame);
 void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
                 const ViewKernels& kernels);

@@ -20,6 +20,8 @@ struct WaylandBuffers::Buffer {
   std::size_t bytes = 0;
   int width = 0, height = 0;
   bool busy = false;
+  // The stamp of the frame drawn in it, which it still holds; 0 if not known.
+  std::uint64_t frameStamp = 0;
 
   void Free() {
     if (buffer) wl_buffer_destroy(buffer);
@@ -192,12 +194,14 @@ bool WaylandBuffers::Wait(int milliseconds) {
 
 void WaylandBuffers::Lend(Surface& surface, int windowWidth, int windowHeight) {
   if (surface.width != windowWidth || surface.height != windowHeight || windowWidth <= 0 || windowHeight <= 0) return;
-  if (Buffer* b = c_->Free(windowWidth, windowHeight)) LendPixels(surface, static_cast<Colour*>(b->pixels));
+  if (Buffer* b = c_->Free(windowWidth, windowHeight))
+    LendPixels(surface, static_cast<Colour*>(b->pixels), b->frameStamp);
 }
 
 bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeight) {
   for (Buffer& lent : c_->buffers) {
     if (!lent.busy && lent.pixels && surface.pixels.data() == static_cast<const Colour*>(lent.pixels)) {
+      lent.frameStamp = surface.frameStamp;
       Commit(lent);
       return true;
     }
@@ -209,6 +213,7 @@ bool WaylandBuffers::Put(const Surface& surface, int windowWidth, int windowHeig
   const int width = std::min(surface.width, windowWidth), height = std::min(surface.height, windowHeight);
   const std::size_t pitch = static_cast<std::size_t>(windowWidth) * 4;
   auto* pixels = static_cast<Colour*>(b->pixels);
+  b->frameStamp = 0;
   if (width > 0 && height > 0) CopyRows(surface, width, height, pixels, pitch);
   for (const PixelRect& r : Beyond(width, height, windowWidth, windowHeight))
     if (!r.Empty())

@@ -29,6 +29,8 @@ struct X11SharedImage::Connection {
     XShmSegmentInfo segment{};
     XImage* ximage = nullptr;
     bool putPending = false;
+    // The stamp of the frame drawn in it, which it still holds; 0 if not known.
+    std::uint64_t frameStamp = 0;
   } images[2];
 };
 
@@ -137,6 +139,7 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
   const XImage* lent = x_->images[next_].ximage;
   if (lent && surface.pixels.data() == reinterpret_cast<const Colour*>(lent->data)) {
     // Drawn in the image: a window that shrank since takes its top-left part.
+    x_->images[next_].frameStamp = surface.frameStamp;
     if (width > 0 && height > 0) Put(next_, width, height);
     next_ = 1 - next_;
   } else if (width > 0 && height > 0) {
@@ -144,6 +147,7 @@ bool X11SharedImage::Put(const Surface& surface, int windowWidth, int windowHeig
     // The server may still be reading the frame before the last out of this image.
     WaitForPut(next_);
     XImage* image = x_->images[next_].ximage;
+    x_->images[next_].frameStamp = 0;
     CopyRows(surface, width, height, image->data, static_cast<std::size_t>(image->bytes_per_line));
     Put(next_, width, height);
     next_ = 1 - next_;
@@ -160,7 +164,7 @@ void X11SharedImage::Lend(Surface& surface, int windowWidth, int windowHeight) {
   WaitForPut(next_);
   XImage* image = x_->images[next_].ximage;
   if (image->bytes_per_line == surface.width * static_cast<int>(sizeof(Colour)))
-    LendPixels(surface, reinterpret_cast<Colour*>(image->data));
+    LendPixels(surface, reinterpret_cast<Colour*>(image->data), x_->images[next_].frameStamp);
 }
 
 bool X11SharedImage::PutAsItStands(int width, int height) {
@@ -224,5 +228,6 @@ void X11SharedImage::Release() {
     shmdt(image.segment.shmaddr);
     DestroyImage(image.ximage);
     image.ximage = nullptr;
+    image.frameStamp = 0;
   }
 }

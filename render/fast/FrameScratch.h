@@ -22,6 +22,8 @@ struct FrameScratch {
   std::vector<std::uint32_t> changeColumn;
   std::vector<Colour> changeColour;
   std::vector<Colour> row;
+  // Above zero at the rows that differ from what the surface held.
+  std::vector<std::int32_t> rowChanged;
 };
 
 // The scratch a frame keeps, made at its first fast frame.

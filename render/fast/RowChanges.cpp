@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -93,6 +94,36 @@ void SortChanges(const ColumnSpans& spans, FrameScratch& scratch, int width, int
   places.Flush();
 }
 
+// Marks the rows from `from` up to `to` in the running sums of `changed`.
+void MarkRows(std::vector<std::int32_t>& changed, std::int64_t from, std::int64_t to) {
+  if (from >= to) return;
+  ++changed[static_cast<std::size_t>(from)];
+  --changed[static_cast<std::size_t>(to)];
+}
+
+// Which rows of the new image differ from the image of `held`, which the
+// surface holds: changed[y] ends up above zero where they do. A column whose
+// colour stays changes only where one span reaches and the other does not.
+void MarkChangedRows(const ColumnSpans& spans, const ColumnSpans& held, std::vector<std::int32_t>& changed, int width,
+                     int height) {
+  changed.assign(static_cast<std::size_t>(height) + 1, 0);
+  for (int x = 0; x < width; ++x) {
+    const std::int64_t oldTop = held.top[x], oldEnd = oldTop + held.rows[x];
+    const std::int64_t newTop = spans.top[x], newEnd = newTop + spans.rows[x];
+    if (held.rows[x] == 0) {
+      MarkRows(changed, newTop, newEnd);
+    } else if (spans.rows[x] == 0) {
+      MarkRows(changed, oldTop, oldEnd);
+    } else if (held.colour[x] != spans.colour[x]) {
+      MarkRows(changed, std::min(oldTop, newTop), std::max(oldEnd, newEnd));
+    } else {
+      MarkRows(changed, std::min(oldTop, newTop), std::max(oldTop, newTop));
+      MarkRows(changed, std::min(oldEnd, newEnd), std::max(oldEnd, newEnd));
+    }
+  }
+  for (int y = 1; y <= height; ++y) changed[y] += changed[y - 1];
+}
+
 // Writes count pixels at to, from from or (without it) the background.
 // Streamed, the stores go to memory without first reading each line into
 // this core's cache.
@@ -135,16 +166,35 @@ constexpr std::size_t kStreamedPixels = std::size_t{1} << 22;
 // One pass over the image in memory order, clearing and drawing together: a
 // row differs from the one above only where a span begins or ends. Runs of
 // rows that no span touches are cleared as one block, and a run of rows where
-// no span begins or ends is the first of them repeated.
-void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, KernelScratch& kept) {
+// no span begins or ends is the first of them repeated. Where the surface
+// holds the image of `held`, the rows that stay the same are not written.
+void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, const ColumnSpans* held, KernelScratch& kept) {
   const int width = surface.width, height = surface.height;
   if (width == 0 || height == 0) return;
   FrameScratch& scratch = ScratchOf(kept);
   SortChanges(spans, scratch, width, height);
+  if (held) MarkChangedRows(spans, *held, scratch.rowChanged, width, height);
+  const std::int32_t* changed = held ? scratch.rowChanged.data() : nullptr;
+  const auto rowChanged = [changed](int y) { return !changed || changed[y] > 0; };
   scratch.row.assign(static_cast<std::size_t>(width), kBackground);
   Colour* row = scratch.row.data();
   Colour* out = surface.pixels.data();
   const RowWriter writer{static_cast<std::size_t>(width) * height >= kStreamedPixels};
+  // Rows from `first` up to `last`, each a copy of `from` or (without it)
+  // background, the changed ones written.
+  const auto writeRows = [&](int first, int last, const Colour* from) {
+    for (int y = first; y < last;) {
+      if (!rowChanged(y)) {
+        ++y;
+        continue;
+      }
+      int end = y + 1;
+      if (!from)
+        while (end < last && rowChanged(end)) ++end;
+      writer.Write(out + static_cast<std::size_t>(y) * width, from, static_cast<std::size_t>(end - y) * width);
+      y = end;
+    }
+  };
   const std::uint32_t* changeFirst = scratch.changeFirst.data();
   int coloured = 0;  // pixels of the row that are not background
   int blankFrom = 0;  // the first row of the run of blank rows not yet cleared
@@ -159,16 +209,12 @@ void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, KernelScratch
       ++y;
       continue;
     }
-    if (y > blankFrom)
-      writer.Write(out + static_cast<std::size_t>(blankFrom) * width, nullptr, static_cast<std::size_t>(y - blankFrom) * width);
+    writeRows(blankFrom, y, nullptr);
     int same = y + 1;  // the rows up to here are all this one
     while (same < height && changeFirst[same] == changeFirst[same + 1]) ++same;
-    for (int copy = y; copy < same; ++copy)
-      writer.Write(out + static_cast<std::size_t>(copy) * width, row, static_cast<std::size_t>(width));
+    writeRows(y, same, row);
     blankFrom = y = same;
   }
-  if (height > blankFrom)
-    writer.Write(out + static_cast<std::size_t>(blankFrom) * width, nullptr, static_cast<std::size_t>(height - blankFrom) * width);
+  writeRows(blankFrom, height, nullptr);
   writer.Finish();
 }
-

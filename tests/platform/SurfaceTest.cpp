@@ -158,6 +158,37 @@ TEST(Surface, DrawsInLentMemoryUntilItIsTakenBack) {
   EXPECT_EQ(s.pixels.size(), 6u);
 }
 
+// The stamp of lent memory says which frame it still holds: anything else
+// drawn there, and any end of the lending, must forget it, or the next frame
+// would leave those pixels as they are.
+TEST(Surface, ForgetsTheStampOfLentMemoryOnceAnythingElseIsDrawnThere) {
+  const struct {
+    const char* what;
+    void (*draw)(Surface&);
+  } kChanges[] = {
+      {"ClearSurface", [](Surface& s) { ClearSurface(s); }},
+      {"FillBox", [](Surface& s) { FillBox(s, 0, 0, 1, 1, kInk); }},
+      {"DrawBox", [](Surface& s) { DrawBox(s, 0, 0, 2, 2, kInk); }},
+      {"DrawLine", [](Surface& s) { DrawLine(s, 0, 0, 3, 2, kInk); }},
+      {"PlotPoint", [](Surface& s) { PlotPoint(s, 1, 1, kInk); }},
+      {"Print", [](Surface& s) { BackendText().Print(s, "1"); }},
+      {"TakeBackPixels", [](Surface& s) { TakeBackPixels(s); }},
+      {"SetSurfaceSize", [](Surface& s) { SetSurfaceSize(s, 4, 3); }},
+  };
+  std::vector<Colour> lent(12);
+  for (const auto& change : kChanges) {
+    Surface s = Blank(4, 3);
+    LendPixels(s, lent.data(), 7);
+    EXPECT_EQ(s.frameStamp, 7u);
+    change.draw(s);
+    EXPECT_EQ(s.frameStamp, 0u) << change.what;
+  }
+  Surface s = Blank(4, 3);
+  LendPixels(s, lent.data());
+  EXPECT_EQ(s.frameStamp, 0u) << "memory lent without a stamp holds nothing known";
+  EXPECT_NE(NewFrameStamp(), NewFrameStamp());
+}
+
 TEST(Text, DrawsNearItsPositionAndBlendsOnlyGlyphPixels) {
   Surface s = Blank(60, 30);
   FillBox(s, 0, 0, 59, 29, MakeColour(0, 0, 128));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -32,9 +33,35 @@ Surface Stale(int width, int height) {
   return s;
 }
 
+// Memory lent to a level's frames at one size, as a display lends its two
+// images in turn, each still holding the frame drawn in it two frames before.
+struct LentImages {
+  FirstPersonFrame frame;
+  std::vector<Colour> images[2];
+  std::uint64_t stamps[2] = {};
+  int next = 0;
+
+  Surface Lend(int width, int height) {
+    Surface s = Sized(width, height);
+    images[next].resize(s.pixels.size(), 0xABCDEF);
+    LendPixels(s, images[next].data(), stamps[next]);
+    return s;
+  }
+  void Shown(const Surface& s) {
+    stamps[next] = s.frameStamp;
+    next = 1 - next;
+  }
+};
+
 // The frames of every level kept from pose to pose, as the program keeps its
-// own, so that what a level caches is put to the test as well.
+// own, so that what a level caches is put to the test as well, and each
+// level's frames drawn again into lent memory that holds its earlier ones.
 struct Levels {
+  std::vector<std::vector<LentImages>> lent = [] {
+    std::vector<std::vector<LentImages>> each(SupportedKernels().size());
+    for (std::vector<LentImages>& level : each) level.resize(std::size(kSizes));
+    return each;
+  }();
   std::vector<FirstPersonFrame> frames = std::vector<FirstPersonFrame>(SupportedKernels().size());
   std::vector<FirstPersonFrame> pixelsOnly = [] {
     std::vector<FirstPersonFrame> frames(SupportedKernels().size());
@@ -46,7 +73,8 @@ struct Levels {
   void Check(const World& world, const std::string& where) {
     const CellGrid& grid = world.grid;
     const Pose& eye = world.player;
-    for (auto [width, height] : kSizes) {
+    for (std::size_t size = 0; size < std::size(kSizes); ++size) {
+      const auto [width, height] = kSizes[size];
       const std::string at = where + " at " + std::to_string(width) + "x" + std::to_string(height);
       Surface reference = Stale(width, height);
       DrawView3D(reference, grid, eye, frames[0], ReferenceKernels());
@@ -62,6 +90,12 @@ struct Levels {
         Surface alone = Stale(width, height);
         DrawView3D(alone, grid, eye, pixelsOnly[k], *SupportedKernels()[k]);
         ASSERT_EQ(alone.pixels, reference.pixels) << level << " without its rays";
+        LentImages& images = lent[k][size];
+        Surface over = images.Lend(width, height);
+        DrawView3D(over, grid, eye, images.frame, *SupportedKernels()[k]);
+        ASSERT_EQ(over.pixels, reference.pixels) << level << " over the frame before the last";
+        if (!over.pixels.empty()) ASSERT_NE(over.frameStamp, 0u) << level << ": lent memory not stamped";
+        images.Shown(over);
       }
     }
   }
@@ -74,10 +108,22 @@ TEST(KernelLevels, TheReferenceComesFirstAndThisProcessorHasAllItsLevels) {
   for (const ViewKernels* level : SupportedKernels()) std::printf("level %s\n", level->name);
 }
 
+// Each scene, then small turns and steps from it, as a player holding a key
+// makes them: most columns move by a row or keep their rows.
 TEST(KernelLevels, EveryLevelDrawsTheScenesAsTheReferenceDoes) {
   Levels levels;
+  constexpr struct {
+    double turn, step;
+  } kMoves[] = {{0, 0}, {0.002, 0}, {0, 3}, {-0.03, 1}};
   for (const FrameScene& scene : FrameScenes()) {
-    levels.Check(LoadRows(scene.rows, {scene.x, scene.y, scene.angle}), scene.name);
+    World world = LoadRows(scene.rows, {scene.x, scene.y, scene.angle});
+    for (const auto& move : kMoves) {
+      world.player.angle = NormaliseAngle(world.player.angle + move.turn);
+      world.player.x += move.step * std::cos(world.player.angle);
+      world.player.y += move.step * std::sin(world.player.angle);
+      levels.Check(world, std::string(scene.name) + " turned " + std::to_string(move.turn) + " stepped " +
+                              std::to_string(move.step));
+    }
   }
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "render/Angles.h"
+#include "render/Map2D.h"
 #include "render/View3D.h"
+#include "platform/Backend.h"
 #include "tests/render/FrameSurfaces.h"
 #include "tests/support/InlineMap.h"
 #include "world/World.h"
@@ -123,6 +125,35 @@ TEST_F(View3DTest, APlayerBeyondThirtyTwoBitsLeavesEveryColumnBlack) {
   DrawView3D(s, world.grid, world.player, frame);
   for (const FirstPersonRay& ray : frame.rays) EXPECT_FALSE(ray.marched);
   for (Colour pixel : s.pixels) ASSERT_EQ(pixel, kBackground);
+}
+
+// Two images lent in turn, as a display lends them, with the map view drawn
+// into one between first-person frames: every frame must come out as if drawn
+// into fresh memory, whatever the image held.
+TEST_F(View3DTest, FramesDrawnIntoLentImagesMatchFreshOnesWhateverWasDrawnThere) {
+  world = LoadRows({"1234567", "8     9", "A X   B", "C  1  D", "EF0 1  "}, {255.3, 382.5, kPi});
+  const struct {
+    double turn;
+    bool map;
+  } kFrames[] = {{0, false}, {0, false}, {0, false}, {0.01, false}, {0, true},  {0, false},
+                 {0, false}, {0.3, false}, {0, false}, {0, true},   {-0.3, false}, {0, false}};
+  std::vector<Colour> images[2] = {std::vector<Colour>(97 * 61), std::vector<Colour>(97 * 61)};
+  std::uint64_t stamps[2] = {};
+  FirstPersonFrame frame;
+  for (std::size_t k = 0; k < std::size(kFrames); ++k) {
+    world.player.angle = NormaliseAngle(world.player.angle + kFrames[k].turn);
+    Surface s = Sized(97, 61);
+    LendPixels(s, images[k % 2].data(), stamps[k % 2]);
+    if (kFrames[k].map) {
+      DrawMap2D(s, world.grid, world.player, BackendText());
+    } else {
+      DrawView3D(s, world.grid, world.player, frame);
+      Surface fresh = Sized(97, 61);
+      DrawView3D(fresh, world.grid, world.player);
+      EXPECT_EQ(s.pixels, fresh.pixels) << "frame " << k;
+    }
+    stamps[k % 2] = s.frameStamp;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/SdlWindow.h"
+#include "render/Angles.h"
 #include "render/Kernels.h"
 #include "render/View3D.h"
 #include "tools/bench/AllocationCount.h"
@@ -23,6 +24,9 @@ struct WindowCase {
   Presenter presenter = Presenter::SharedImage;
   // A first-person frame drawn with these kernels rather than the chosen ones.
   const ViewKernels* kernels = nullptr;
+  // The player turns a little before every frame, so that no frame is the
+  // one before the last again.
+  bool turning = false;
 };
 
 // One window at a time, kept while benchmarks of the same size and presenter
@@ -80,6 +84,7 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
                  *c.kernels);
       window.Present({});
     } else {
+      if (c.turning) form.world.player.angle = NormaliseAngle(form.world.player.angle + 0.005);
       form.RunTurn();
     }
   };
@@ -115,6 +120,7 @@ void RegisterWindowBenchmarks() {
     Register("put-floor", {Frame::PutFloor, size});
     Register("present-only", {Frame::PresentOnly, size});
     Register("first-person", {Frame::FirstPerson, size});
+    Register("first-person-turning", {Frame::FirstPerson, size, Presenter::SharedImage, nullptr, true});
     // Not targets: SDL's window surface alone, and a streaming texture through
     // SDL's renderer, as the window presented before.
     Register("sdl-surface-present-only", {Frame::PresentOnly, size, Presenter::WindowSurface});
