@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/KeyboardMotion.h"
 #include "app/MainWindow.h"
 #include "platform/sdl/DisplayCheck.h"
 #include "platform/sdl/SdlWindow.h"
@@ -24,8 +25,8 @@ struct WindowCase {
   Presenter presenter = Presenter::SharedImage;
   // A first-person frame drawn with these kernels rather than the chosen ones.
   const ViewKernels* kernels = nullptr;
-  // The player turns a little before every frame, so that no frame is the
-  // one before the last again.
+  // The view turns by one key tick before every frame, as a held arrow key
+  // turns it, so that no frame is one the display's images still hold.
   bool turning = false;
 };
 
@@ -84,7 +85,7 @@ void WindowFrames(benchmark::State& state, const std::string& name, WindowCase c
                  *c.kernels);
       window.Present({});
     } else {
-      if (c.turning) form.world.player.angle = NormaliseAngle(form.world.player.angle + 0.005);
+      if (c.turning) form.world.player.angle = NormaliseAngle(form.world.player.angle + TurnStep());
       form.RunTurn();
     }
   };
