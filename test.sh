@@ -98,6 +98,13 @@ stage() {
 # The Windows program's window tests (label wine) run in the Windows stage below.
 stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE wine
 
+# SDL's window surface as SDL_FRAMEBUFFER_ACCELERATION=1 makes it, through a
+# renderer: SDL then replaces its X11 window under the program, and the old
+# window's end must not be taken for the program's own.
+stage "SDL's window surface through its renderer" env SDL_FRAMEBUFFER_ACCELERATION=1 \
+  ctest --test-dir build --output-on-failure --timeout 600 \
+  -R 'PresentTest\..*/WindowSurface(Smaller|Exact)OnX11|DestroyedFromOutsideTest\..*/WindowSurface'
+
 # SDL's portable path: the program built without its X11 and Wayland parts,
 # showing frames through SDL's window surface, under the X11 rows of the
 # window tests built above. The rows left out test those parts themselves: a
