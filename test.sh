@@ -98,6 +98,13 @@ stage() {
 # The Windows program's window tests (label wine) run in the Windows stage below.
 stage "tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -LE wine
 
+# SDL's window surface as SDL_FRAMEBUFFER_ACCELERATION=1 makes it, through a
+# renderer: SDL then replaces its X11 window under the program, and the old
+# window's end must not be taken for the program's own.
+stage "SDL's window surface through its renderer" env SDL_FRAMEBUFFER_ACCELERATION=1 \
+  ctest --test-dir build --output-on-failure --timeout 600 \
+  -R 'PresentTest\..*/WindowSurface(Smaller|Exact)OnX11|DestroyedFromOutsideTest\..*/WindowSurface'
+
 # SDL's portable path: the program built without its X11 and Wayland parts,
 # showing frames through SDL's window surface, under the X11 rows of the
 # window tests built above. The rows left out test those parts themselves: a
@@ -182,18 +189,24 @@ sanitizer_env=(
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 )
+# The Wayland rows, on weston and on the tests' own compositor, run apart: SDL
+# loads the EGL and Mesa libraries for every Wayland window and loses memory in
+# them, and they are unloaded before the leak check. Unwound in full, those
+# stacks pass through SDL, which tests/window/lsan-wayland.supp names. The
+# slow unwinder deadlocks in Mesa's compiled shaders, so the present rows that
+# draw through SDL's renderer are left out.
+wayland_rows='OnWayland|SleepingOutput|HeldBuffers'
+wayland_suppressions=$weston_runtime/lsan-wayland.supp
+cat tests/robustness/lsan.supp tests/window/lsan-wayland.supp >"$wayland_suppressions"
 if cmake -S . -B build-asan -DRAYCASTER_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-asan -j "$jobs"; then
-  # The Wayland rows once, in the first stage: through SDL's renderer there the
-  # graphics driver leaks at exit as described above. SDL loads that driver on
-  # the tests' own compositor too, so its rows run apart, without the leak check.
-  stage "tests under sanitizers" env -u RAYCASTER_WAYLAND_DISPLAY -u RAYCASTER_SLEEPING_WAYLAND_DISPLAY \
-    "${sanitizer_env[@]}" \
+  stage "tests under sanitizers" env "${sanitizer_env[@]}" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'soak|bench|release|wine' \
-    -E HeldBuffers
-  stage "held Wayland buffers under sanitizers, without the leak check" env "${sanitizer_env[@]}" \
-    "${sanitizer_env[0]}:detect_leaks=0" \
-    ctest --test-dir build-asan --output-on-failure --timeout 600 -R HeldBuffers
+    -E "$wayland_rows"
+  stage "Wayland rows under sanitizers" env "${sanitizer_env[@]}" "${sanitizer_env[0]}:fast_unwind_on_malloc=0" \
+    LSAN_OPTIONS=suppressions=$wayland_suppressions:print_suppressions=0 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -R "$wayland_rows" \
+    -E 'PresentTest\..*/(Texture|WindowSurface).*OnWayland'
 else
   echo "test.sh: the sanitizer build failed"
   failed=$((failed + 1))

@@ -20,6 +20,7 @@ struct BufferWatch {
   State* state;
   wl_resource* buffer;
   bool held = false;
+  Image committed;  // its pixels when last committed
 };
 
 namespace {
@@ -27,11 +28,6 @@ namespace {
 constexpr const char* kSocketName = "wayland-test";
 
 FakeSurface& SurfaceOf(wl_resource* resource) { return *static_cast<FakeSurface*>(wl_resource_get_user_data(resource)); }
-
-void BufferDestroyed(wl_listener* listener, void*) {
-  BufferWatch* watch = wl_container_of(listener, watch, destroyed);
-  watch->state->ForgetBuffer(watch);
-}
 
 // The buffer's pixels as 0xRRGGBB; empty for a buffer not in shared memory.
 Image PixelsOf(wl_resource* buffer) {
@@ -49,6 +45,16 @@ Image PixelsOf(wl_resource* buffer) {
   }
   wl_shm_buffer_end_access(shm);
   return image;
+}
+
+void BufferDestroyed(wl_listener* listener, void*) {
+  BufferWatch* watch = wl_container_of(listener, watch, destroyed);
+  State& state = *watch->state;
+  if (watch->held) {
+    std::lock_guard lock(state.mutex);
+    ++state.seen.heldDestroyed;
+  }
+  state.ForgetBuffer(watch);
 }
 
 void Attach(wl_client*, wl_resource* resource, wl_resource* buffer, std::int32_t, std::int32_t) {
@@ -172,11 +178,13 @@ void State::Commit(FakeSurface& surface) {
   const bool framed = surface.attached && surface.pendingBuffer;
   if (framed) {
     BufferWatch& watch = Watch(surface.pendingBuffer);
+    const bool wasHeld = watch.held;
     watch.held = true;
-    Image pixels = PixelsOf(surface.pendingBuffer);
+    watch.committed = PixelsOf(surface.pendingBuffer);
     std::lock_guard lock(mutex);
     ++seen.frames;
-    seen.last = std::move(pixels);
+    if (wasHeld) ++seen.heldCommitted;
+    seen.last = watch.committed;
   }
   surface.attached = false;
   CountHeld();
@@ -200,7 +208,7 @@ void State::Commit(FakeSurface& surface) {
 BufferWatch& State::Watch(wl_resource* buffer) {
   for (BufferWatch* watch : buffers)
     if (watch->buffer == buffer) return *watch;
-  auto* watch = new BufferWatch{{}, this, buffer};
+  auto* watch = new BufferWatch{{}, this, buffer, false, {}};
   watch->destroyed.notify = BufferDestroyed;
   wl_resource_add_destroy_listener(buffer, &watch->destroyed);
   buffers.push_back(watch);
@@ -221,6 +229,7 @@ void State::CountHeld() {
   const auto held = std::count_if(buffers.begin(), buffers.end(), [](const BufferWatch* w) { return w->held; });
   std::lock_guard lock(mutex);
   seen.held = static_cast<int>(held);
+  seen.live = static_cast<int>(buffers.size());
 }
 
 FakeCompositor::FakeCompositor() : s_(std::make_unique<State>()) {}
@@ -244,10 +253,22 @@ FakeCompositor::Seen FakeCompositor::Now() const {
 void FakeCompositor::ReleaseBuffers() {
   s_->Post([s = s_.get()] {
     for (BufferWatch* watch : s->buffers) {
-      if (watch->held) wl_buffer_send_release(watch->buffer);
+      if (!watch->held) continue;
+      if (PixelsOf(watch->buffer) != watch->committed) {
+        std::lock_guard lock(s->mutex);
+        ++s->seen.heldChanged;
+      }
+      wl_buffer_send_release(watch->buffer);
       watch->held = false;
     }
     s->CountHeld();
+  });
+}
+
+void FakeCompositor::Configure(int width, int height) {
+  s_->Post([s = s_.get(), width, height] {
+    if (s->toplevel && s->toplevelSurface && s->toplevelSurface->xdgSurface)
+      ConfigureToplevel(*s, *s->toplevelSurface, width, height);
   });
 }
 

@@ -27,6 +27,10 @@ class FakeCompositor {
     int frames = 0;           // commits with a buffer attached
     int buffers = 0;          // distinct buffers among them
     int held = 0;             // of those, the ones not given back
+    int live = 0;             // buffers the program has made and not destroyed
+    // What a program must never do to a buffer the compositor holds: commit it
+    // again, change its pixels (as found when it is given back), destroy it.
+    int heldCommitted = 0, heldChanged = 0, heldDestroyed = 0;
     Image last;               // the last frame's pixels, 0xRRGGBB
     bool keyboardFocus = false;
   };
@@ -34,6 +38,8 @@ class FakeCompositor {
 
   // Gives back every buffer held.
   void ReleaseBuffers();
+  // Asks the window to take a new size in pixels, as a user's resize would.
+  void Configure(int width, int height);
   // Asks the window to close, as its close button would.
   void RequestClose();
   // Presses the keys in order (Linux input codes, as in <linux/input-event-codes.h>),

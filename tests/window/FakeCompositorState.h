@@ -62,9 +62,10 @@ struct FakeCompositor::State {
   int controlsDown = 0;
 };
 
-// The desktop shell (FakeShell.cpp): xdg_wm_base, and the first configure of a toplevel.
+// The desktop shell (FakeShell.cpp): xdg_wm_base, and a toplevel's configure;
+// a size of 0 x 0 leaves the window's size to the client.
 void AddShell(FakeCompositor::State& state);
-void ConfigureToplevel(FakeCompositor::State& state, FakeSurface& surface);
+void ConfigureToplevel(FakeCompositor::State& state, FakeSurface& surface, int width = 0, int height = 0);
 // The seat and its keyboard (FakeKeyboard.cpp).
 void AddSeat(FakeCompositor::State& state);
 // Gives the keyboard to the mapped toplevel, for every keyboard of its client.

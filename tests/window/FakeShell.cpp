@@ -72,12 +72,11 @@ void BindShell(wl_client* client, void* data, std::uint32_t version, std::uint32
 
 void AddShell(State& state) { wl_global_create(state.display, &xdg_wm_base_interface, 3, &state, BindShell); }
 
-// A size of 0 x 0 leaves the window's size to the client.
-void ConfigureToplevel(State& state, FakeSurface& surface) {
+void ConfigureToplevel(State& state, FakeSurface& surface, int width, int height) {
   wl_array states;
   wl_array_init(&states);
   *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) = XDG_TOPLEVEL_STATE_ACTIVATED;
-  xdg_toplevel_send_configure(state.toplevel, 0, 0, &states);
+  xdg_toplevel_send_configure(state.toplevel, width, height, &states);
   wl_array_release(&states);
   xdg_surface_send_configure(surface.xdgSurface, wl_display_next_serial(state.display));
 }
