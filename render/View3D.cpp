@@ -73,23 +73,36 @@ void ComputeView3D(const Surface& surface, const CellGrid& grid, const Pose& eye
 
 // The image is written in memory order, clearing and drawing together, from
 // the spans: the same pixels as clearing it and drawing each slice's line.
+namespace {
+
+// The spans of the frame the surface's lent memory holds, if the frame drew it.
+const ColumnSpans* HeldSpans(const Surface& surface, const FirstPersonFrame& frame) {
+  for (const StampedSpans& kept : frame.stamped)
+    if (kept.stamp != 0 && kept.stamp == surface.frameStamp && kept.height == surface.height &&
+        kept.spans.top.size() == static_cast<std::size_t>(surface.width))
+      return &kept.spans;
+  return nullptr;
+}
+
+// Stamps a surface in lent memory and keeps the frame's spans under the stamp,
+// in place of the oldest: a display shows its images in turn.
+void StampDrawnFrame(Surface& surface, FirstPersonFrame& frame) {
+  surface.frameStamp = 0;
+  if (!PixelsLent(surface)) return;
+  StampedSpans& kept = *std::min_element(frame.stamped.begin(), frame.stamped.end(),
+                                         [](const StampedSpans& a, const StampedSpans& b) { return a.stamp < b.stamp; });
+  kept.stamp = surface.frameStamp = NewFrameStamp();
+  kept.height = surface.height;
+  kept.spans = frame.spans;  // into the room the last frames left: no allocation
+}
+
+}  // namespace
+
 void DrawView3D(Surface& surface, const CellGrid& grid, const Pose& eye, FirstPersonFrame& frame,
                 const ViewKernels& kernels) {
   ComputeView3D(surface, grid, eye, frame, kernels);
-  const auto held = std::find_if(frame.stamped.begin(), frame.stamped.end(), [&surface](const StampedSpans& s) {
-    return s.stamp != 0 && s.stamp == surface.frameStamp && s.width == surface.width && s.height == surface.height;
-  });
-  kernels.fillRows(surface, frame.spans, held == frame.stamped.end() ? nullptr : &held->spans, frame.scratch);
-  surface.frameStamp = 0;
-  if (PixelsLent(surface)) {
-    // The oldest goes: a display shows its images in turn.
-    StampedSpans& kept = *std::min_element(frame.stamped.begin(), frame.stamped.end(),
-                                           [](const StampedSpans& a, const StampedSpans& b) { return a.stamp < b.stamp; });
-    kept.stamp = surface.frameStamp = NewFrameStamp();
-    kept.width = surface.width;
-    kept.height = surface.height;
-    kept.spans = frame.spans;  // into the room the last frames left: no allocation
-  }
+  kernels.fillRows(surface, frame.spans, HeldSpans(surface, frame), frame.scratch);
+  StampDrawnFrame(surface, frame);
   surface.textX = 0;
   surface.textY = 0;
 }

@@ -48,7 +48,7 @@ struct ColumnSpans {
 // was given, so that the next frame drawn there knows what the memory holds.
 struct StampedSpans {
   std::uint64_t stamp = 0;
-  int width = 0, height = 0;
+  int height = 0;  // the width is that of the spans
   ColumnSpans spans;
 };
 

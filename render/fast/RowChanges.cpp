@@ -171,6 +171,8 @@ constexpr std::size_t kStreamedPixels = std::size_t{1} << 22;
 void FillRowsByChanges(Surface& surface, const ColumnSpans& spans, const ColumnSpans* held, KernelScratch& kept) {
   const int width = surface.width, height = surface.height;
   if (width == 0 || height == 0) return;
+  // The view stood still: the surface holds this very image.
+  if (held && held->top == spans.top && held->rows == spans.rows && held->colour == spans.colour) return;
   FrameScratch& scratch = ScratchOf(kept);
   SortChanges(spans, scratch, width, height);
   if (held) MarkChangedRows(spans, *held, scratch.rowChanged, width, height);

@@ -33,33 +33,19 @@ Surface Stale(int width, int height) {
   return s;
 }
 
-// Memory lent to a level's frames at one size, as a display lends its two
-// images in turn, each still holding the frame drawn in it two frames before.
-struct LentImages {
+// A level's frame at one size, drawn into lent images.
+struct LentFrames {
   FirstPersonFrame frame;
-  std::vector<Colour> images[2];
-  std::uint64_t stamps[2] = {};
-  int next = 0;
-
-  Surface Lend(int width, int height) {
-    Surface s = Sized(width, height);
-    images[next].resize(s.pixels.size(), 0xABCDEF);
-    LendPixels(s, images[next].data(), stamps[next]);
-    return s;
-  }
-  void Shown(const Surface& s) {
-    stamps[next] = s.frameStamp;
-    next = 1 - next;
-  }
+  LentImages images;
 };
 
 // The frames of every level kept from pose to pose, as the program keeps its
 // own, so that what a level caches is put to the test as well, and each
 // level's frames drawn again into lent memory that holds its earlier ones.
 struct Levels {
-  std::vector<std::vector<LentImages>> lent = [] {
-    std::vector<std::vector<LentImages>> each(SupportedKernels().size());
-    for (std::vector<LentImages>& level : each) level.resize(std::size(kSizes));
+  std::vector<std::vector<LentFrames>> lent = [] {
+    std::vector<std::vector<LentFrames>> each(SupportedKernels().size());
+    for (std::vector<LentFrames>& level : each) level.resize(std::size(kSizes));
     return each;
   }();
   std::vector<FirstPersonFrame> frames = std::vector<FirstPersonFrame>(SupportedKernels().size());
@@ -90,11 +76,14 @@ struct Levels {
         Surface alone = Stale(width, height);
         DrawView3D(alone, grid, eye, pixelsOnly[k], *SupportedKernels()[k]);
         ASSERT_EQ(alone.pixels, reference.pixels) << level << " without its rays";
-        LentImages& images = lent[k][size];
+        LentFrames& lentFrames = lent[k][size];
+        LentImages& images = lentFrames.images;
         Surface over = images.Lend(width, height);
-        DrawView3D(over, grid, eye, images.frame, *SupportedKernels()[k]);
+        DrawView3D(over, grid, eye, lentFrames.frame, *SupportedKernels()[k]);
         ASSERT_EQ(over.pixels, reference.pixels) << level << " over the frame before the last";
-        if (!over.pixels.empty()) ASSERT_NE(over.frameStamp, 0u) << level << ": lent memory not stamped";
+        if (!over.pixels.empty()) {
+          ASSERT_NE(over.frameStamp, 0u) << level << ": lent memory not stamped";
+        }
         images.Shown(over);
       }
     }

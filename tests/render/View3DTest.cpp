@@ -131,19 +131,17 @@ TEST_F(View3DTest, APlayerBeyondThirtyTwoBitsLeavesEveryColumnBlack) {
 // into one between first-person frames: every frame must come out as if drawn
 // into fresh memory, whatever the image held.
 TEST_F(View3DTest, FramesDrawnIntoLentImagesMatchFreshOnesWhateverWasDrawnThere) {
-  world = LoadRows({"1234567", "8     9", "A X   B", "C  1  D", "EF0 1  "}, {255.3, 382.5, kPi});
+  world = LoadRows({"1234567", "8     9", "A X   B", "C  1  D", "EF0 1  "}, {892.5, 637.5, 4.0});
   const struct {
     double turn;
     bool map;
   } kFrames[] = {{0, false}, {0, false}, {0, false}, {0.01, false}, {0, true},  {0, false},
                  {0, false}, {0.3, false}, {0, false}, {0, true},   {-0.3, false}, {0, false}};
-  std::vector<Colour> images[2] = {std::vector<Colour>(97 * 61), std::vector<Colour>(97 * 61)};
-  std::uint64_t stamps[2] = {};
+  LentImages images;
   FirstPersonFrame frame;
   for (std::size_t k = 0; k < std::size(kFrames); ++k) {
     world.player.angle = NormaliseAngle(world.player.angle + kFrames[k].turn);
-    Surface s = Sized(97, 61);
-    LendPixels(s, images[k % 2].data(), stamps[k % 2]);
+    Surface s = images.Lend(97, 61);
     if (kFrames[k].map) {
       DrawMap2D(s, world.grid, world.player, BackendText());
     } else {
@@ -152,7 +150,7 @@ TEST_F(View3DTest, FramesDrawnIntoLentImagesMatchFreshOnesWhateverWasDrawnThere)
       DrawView3D(fresh, world.grid, world.player);
       EXPECT_EQ(s.pixels, fresh.pixels) << "frame " << k;
     }
-    stamps[k % 2] = s.frameStamp;
+    images.Shown(s);
   }
 }
 

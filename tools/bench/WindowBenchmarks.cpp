@@ -121,7 +121,7 @@ void RegisterWindowBenchmarks() {
     Register("put-floor", {Frame::PutFloor, size});
     Register("present-only", {Frame::PresentOnly, size});
     Register("first-person", {Frame::FirstPerson, size});
-    Register("first-person-turning", {Frame::FirstPerson, size, Presenter::SharedImage, nullptr, true});
+    Register("first-person-turning", {.frame = Frame::FirstPerson, .size = size, .turning = true});
     // Not targets: SDL's window surface alone, and a streaming texture through
     // SDL's renderer, as the window presented before.
     Register("sdl-surface-present-only", {Frame::PresentOnly, size, Presenter::WindowSurface});
