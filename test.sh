@@ -183,11 +183,14 @@ fi
 # own software path here: the GL driver it would load leaks at exit from code
 # that is unloaded by then, which no suppression can name. lsan.supp names the
 # other libraries.
+# The Wayland rows hide zenity's folder from the program, and with it the
+# symbolizer that names a report's lines, so its place is given.
 sanitizer_env=(
   ASAN_OPTIONS=check_initialization_order=1:detect_stack_use_after_return=1
   LSAN_OPTIONS=suppressions=$PWD/tests/robustness/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer || true)
 )
 # The Wayland rows, on weston and on the tests' own compositor, run apart: SDL
 # loads the EGL and Mesa libraries for every Wayland window and loses memory in

@@ -23,10 +23,13 @@ web_packages=(cmake make emscripten nodejs node-acorn)
 web_test_packages=("${web_packages[@]}" libgtest-dev)
 
 # What the tests, the benchmark, the package checks and the page's browser tests add.
+# The system's error box needs the X core fonts on X11 and the dialog program
+# zenity on Wayland, as a desktop has them; the tests hide zenity where they
+# want the program's own box.
 test_packages=(
   libgtest-dev libbenchmark-dev libmpfr-dev
-  xvfb xauth x11-utils xdotool imagemagick libxtst-dev
-  weston libegl-mesa0 libgl1-mesa-dri wayland-protocols libxkbcommon-dev
+  xvfb xauth x11-utils xdotool imagemagick libxtst-dev xfonts-base
+  weston libegl-mesa0 libgl1-mesa-dri wayland-protocols libxkbcommon-dev zenity
   clang libclang-rt-dev
   desktop-file-utils groff-base file
   dpkg-dev lintian appstream

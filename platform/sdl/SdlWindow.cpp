@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl/BoxSignals.h"
 #include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/EventWait.h"
 #include "platform/sdl/FontText.h"
@@ -248,6 +249,7 @@ void SdlWindow::ToggleFullScreen() {
 
 void SdlWindow::ShowErrorBox(const std::string& message, const std::string& title) {
   const std::string shown = MessageForBox(message);
+  const BoxSignals ending;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), window_.get()) == 0) return;
   // The system box needs what a desktop may lack (X core fonts, a dialog
   // program under Wayland); the program's own needs only its window and font.

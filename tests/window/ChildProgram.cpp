@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -51,6 +52,20 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   }
   execve(options.program.c_str(), argv, envp);
   _exit(127);
+}
+
+// The fields of /proc/PID/stat after the command name, from the state on;
+// empty once the process is gone.
+std::vector<std::string> StatFields(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold blanks; the fields after it do not.
+  const std::size_t end = text.rfind(')');
+  if (end == std::string::npos) return {};
+  std::istringstream in(text.substr(end + 1));
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
 }
 
 }  // namespace
@@ -101,18 +116,44 @@ long ChildProgram::ResidentKiB() const {
 }
 
 double ChildProgram::CpuSeconds() const {
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // The command name in parentheses may hold blanks; the fields after it do not.
-  const std::size_t end = text.rfind(')');
-  if (end == std::string::npos) return 0;
-  std::istringstream fields(text.substr(end + 2));
-  std::string field;
-  unsigned long long user = 0, system = 0;
+  const std::vector<std::string> fields = StatFields(pid_);
   // utime and stime are fields 14 and 15; field 3, the state, comes first here.
-  for (int i = 3; i <= 13 && fields >> field; ++i) {}
-  fields >> user >> system;
+  if (fields.size() < 13) return 0;
+  const unsigned long long user = std::stoull(fields[11]), system = std::stoull(fields[12]);
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void ChildProgram::Signal(int signal) const { kill(pid_, signal); }
+
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ParentOf(std::stoi(name)) == parent) children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+pid_t ParentOf(pid_t pid) {
+  const std::vector<std::string> fields = StatFields(pid);
+  return fields.size() > 1 ? std::stoi(fields[1]) : 0;
+}
+
+bool ProcessEnded(pid_t pid) {
+  const std::vector<std::string> fields = StatFields(pid);
+  return fields.empty() || fields[0] == "Z" || fields[0] == "X";
+}
+
+std::vector<std::string> CommandLineOf(pid_t pid) {
+  const std::string text = ReadTextFile("/proc/" + std::to_string(pid) + "/cmdline");
+  std::vector<std::string> args;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\0', start);
+    args.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return args;
 }
 
 std::string ReadTextFile(const std::string& path) {

@@ -36,6 +36,8 @@ class ChildProgram {
   long ResidentKiB() const;
   // Processor time used so far, user and system, from /proc/PID/stat; 0 once the process is gone.
   double CpuSeconds() const;
+  // To the process alone, as `kill PID` sends it, not to its group.
+  void Signal(int signal) const;
 
  private:
   pid_t pid_ = -1;
@@ -43,3 +45,12 @@ class ChildProgram {
 };
 
 std::string ReadTextFile(const std::string& path);
+
+// Its parent now; 0 once it is gone.
+pid_t ParentOf(pid_t pid);
+// The processes whose parent is this one now.
+std::vector<pid_t> ChildrenOf(pid_t parent);
+// Gone, or ended and only waiting to be reaped.
+bool ProcessEnded(pid_t pid);
+// Its arguments, the program's name first; empty once it is gone.
+std::vector<std::string> CommandLineOf(pid_t pid);

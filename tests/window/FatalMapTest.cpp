@@ -1,12 +1,17 @@
 // Maps the program rejects, at start or on Enter: the error box titled
 // "Operation aborted", the message on standard error, and exit status 1 once
-// the box is dismissed; on a display where the system's box cannot show, the
-// program's own.
+// the box is dismissed. Each display says which box shows there: the system's
+// (SDL's on X11, zenity's on Wayland), or the program's own where the system's
+// cannot show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
+#include "platform/Program.h"
 #include "tests/support/TempDir.h"
 #include "tests/window/WindowFixture.h"
 
@@ -31,6 +36,12 @@ struct FatalCase {
   bool onEnter = false;  // spoiled after a good start, then Enter
   bool unprivileged = false;
 };
+
+// The argument after the option, "" when there is none.
+std::string ValueAfter(const std::vector<std::string>& args, std::string_view option) {
+  const auto it = std::find(args.begin(), args.end(), option);
+  return it != args.end() && it + 1 != args.end() ? *(it + 1) : "";
+}
 
 // Test names and failure messages show the case by its name.
 void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
@@ -91,6 +102,24 @@ const FatalCase kCases[] = {
 class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<std::tuple<Server, FatalCase>> {
  protected:
   FatalMapTest() : WindowFixture(std::get<0>(GetParam())) {}
+
+  // The system's box shows from a process of the program's (SDL's fork on
+  // X11, the dialog program on Wayland), the program's own from the program.
+  // Zenity is told the title and the message as the program's own box shows
+  // them, taken as plain text.
+  void ExpectTheBoxOfThisDisplay(XWindowId box, const std::string& message) {
+    const std::vector<pid_t> children = ChildrenOf(program->process().pid());
+    EXPECT_EQ(children.empty(), !SystemBox()) << (SystemBox() ? "the program's own box showed" : "a process of its own shows the box");
+    if (server_ != Server::kWaylandWithZenity) return;
+    const std::optional<WestonView> view = static_cast<WestonDriver&>(x).View(box);
+    ASSERT_TRUE(view) << "the box is gone";
+    const std::vector<std::string> args = CommandLineOf(view->pid);
+    ASSERT_FALSE(args.empty()) << "the box's process is gone";
+    EXPECT_EQ(std::filesystem::path(args[0]).filename(), "zenity");
+    EXPECT_EQ(ValueAfter(args, "--title"), kErrorTitle);
+    EXPECT_EQ(ValueAfter(args, "--text"), MessageForBox(message));
+    EXPECT_NE(std::find(args.begin(), args.end(), "--no-markup"), args.end());
+  }
 };
 
 TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
@@ -112,14 +141,15 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
     GTEST_SKIP() << "an unprivileged user may not connect to this display (an X authority file?): "
                  << program->Stderr();
   // A Wayland window shows with its first frame, which a map rejected at the start never gets to.
-  if (server_ != Server::kWayland || c.onEnter) {
+  if (!OnWayland() || c.onEnter) {
     ASSERT_NE(program->window(), 0u) << program->Describe();
   }
   const XWindowId box = program->WaitForErrorBox();
   ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
   EXPECT_TRUE(program->process().Running()) << "the program ended before the box was dismissed";
-  EXPECT_EQ(program->DismissErrorBox(box), 1);
   const std::string message = std::string(c.message) + (c.withPath ? folder.MapPath() : "");
+  ExpectTheBoxOfThisDisplay(box, message);
+  EXPECT_EQ(program->DismissErrorBox(box), 1);
   EXPECT_EQ(program->Stderr(), message + "\n");
 }
 
@@ -135,5 +165,8 @@ INSTANTIATE_TEST_SUITE_P(MapsOnBuiltinFontsOnly, FatalMapTest,
 // Without a dialog program SDL's box cannot show there, so the program's own does.
 INSTANTIATE_TEST_SUITE_P(MapsOnWayland, FatalMapTest,
                          ::testing::Combine(::testing::Values(Server::kWayland), ::testing::ValuesIn(kCases)), CaseName);
+INSTANTIATE_TEST_SUITE_P(MapsInZenityOnWayland, FatalMapTest,
+                         ::testing::Combine(::testing::Values(Server::kWaylandWithZenity), ::testing::ValuesIn(kCases)),
+                         CaseName);
 
 }  // namespace

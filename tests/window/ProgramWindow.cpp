@@ -25,7 +25,7 @@ ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unpri
   // Xvfb may hang up on a client that connects just after another one left
   // (see XDriver): a program that ends before its window shows gets a second try.
   bool boxAlone = false;
-  for (int attempt = 0; attempt < 3 && !window_ && !boxAlone; ++attempt) {
+  for (int attempt = 0; attempt < 3 && !window_ && !boxAlone && (attempt == 0 || !process_->Running()); ++attempt) {
     if (attempt > 0) {
       std::fprintf(stderr, "note: the program ended before its window showed (%s); starting it again\n",
                    Stderr().c_str());

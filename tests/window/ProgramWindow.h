@@ -32,6 +32,8 @@ inline constexpr const char* kCaption = "Tolvar's  raycaster";
 inline constexpr const char* kErrorTitle = "Operation aborted";
 // Long enough for a loaded CI machine; a healthy program needs a few frames.
 inline constexpr Millis kPictureTimeout{3000};
+// A box of the system's may come from a dialog program that starts slowly on a loaded machine.
+inline constexpr Millis kBoxTimeout{10000};
 // A key is held across at least one 20 ms poll of the arrow keys.
 inline constexpr Millis kHold{200};
 
@@ -58,7 +60,7 @@ class ProgramWindow {
   // Captures until two captures a moment apart are equal.
   Image WaitForStill(Millis timeout = kPictureTimeout);
   // Waits for the window's error box; 0 when none shows in time.
-  XWindowId WaitForErrorBox(Millis timeout = kPictureTimeout);
+  XWindowId WaitForErrorBox(Millis timeout = kBoxTimeout);
   // Does what should dismiss the box, again if the first try came before the
   // box took the focus; the exit status, nullopt while the program runs on.
   std::optional<int> DismissErrorBox(XWindowId box, const std::function<void()>& dismiss);

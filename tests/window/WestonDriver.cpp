@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/window/ChildProgram.h"
 
 namespace {
 
@@ -28,6 +33,20 @@ std::string CommandOutput(const std::string& command, int& status) {
   return text;
 }
 
+// PATH less every folder that holds the named program.
+std::string PathWithout(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string kept;
+  std::string_view rest = path ? path : "";
+  for (;;) {
+    const std::size_t colon = rest.find(':');
+    const std::string folder(rest.substr(0, colon));
+    if (access((folder + "/" + program).c_str(), X_OK) != 0) kept += (kept.empty() ? "" : ":") + folder;
+    if (colon == std::string_view::npos) return kept;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
 // What weston-debug prints of the scene, once.
 std::string SceneText(const std::string& socket) {
   int status = 0;
@@ -44,6 +63,7 @@ Environment WestonDriver::ProgramEnvironment() const {
   // program beside its frames, are left out unless a test asks for them.
   Environment environment = {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "wayland"}, {"WAYLAND_DISPLAY", socket_}};
   if (!titleBars_) environment.push_back({"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0"});
+  if (!dialogProgram_) environment.push_back({"PATH", PathWithout("zenity")});
   return environment;
 }
 
@@ -110,7 +130,8 @@ XWindowId WestonDriver::FindWindow(pid_t pid, const std::string& caption) {
 
 XWindowId WestonDriver::FindBox(pid_t pid, XWindowId owner, const std::string& title) {
   for (const WestonView& view : Read().views)
-    if (view.pid == pid && HandleOf(view) != owner && view.title == title) return HandleOf(view);
+    if ((view.pid == pid || ParentOf(view.pid) == pid) && HandleOf(view) != owner && view.title == title)
+      return HandleOf(view);
   return 0;
 }
 

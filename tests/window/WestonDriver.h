@@ -25,6 +25,10 @@ class WestonDriver : public XDriver {
   // Programs started from now on draw libdecor's title bar, as on a user's
   // desktop; by default they draw none, so that the output holds frames alone.
   void DrawTitleBars() { titleBars_ = true; }
+  // Programs started from now on find GNOME's dialog program zenity, through
+  // which SDL shows the system's error box on Wayland, as on most desktops; by
+  // default they find none, whatever this machine has, and show their own box.
+  void FindDialogProgram() { dialogProgram_ = true; }
   // The sub-surfaces of the window's process, such as libdecor's title bar and border.
   std::vector<WestonView> SubSurfaces(XWindowId window) const;
   // Where weston shows the window now.
@@ -40,7 +44,8 @@ class WestonDriver : public XDriver {
   // The output's scale.
   int Scale() const override { return Read().scale; }
   XWindowId FindWindow(pid_t pid, const std::string& caption) override;
-  // Weston's scene graph names no parents: any other window of the process with this title.
+  // Weston's scene graph names no parents: any other window of the process, or
+  // of a process it started (the dialog program's), with this title.
   XWindowId FindBox(pid_t pid, XWindowId owner, const std::string& title) override;
   std::string Caption(XWindowId window) override;
   // The Wayland app id.
@@ -75,4 +80,5 @@ class WestonDriver : public XDriver {
   std::string socket_;
   XWindowId output_ = 0;
   bool titleBars_ = false;
+  bool dialogProgram_ = false;
 };

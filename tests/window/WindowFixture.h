@@ -36,16 +36,21 @@ inline constexpr const char* kUnknownSymbolMessage = "LoadMap_AssignSymbol: Unkn
 // starts one), where it cannot be drawn and the program must show its own; or
 // a weston whose output is a window on an X display of its own, where the
 // program runs as a native Wayland client (test.sh starts one too); or such a
-// weston whose output goes to sleep after a few idle seconds.
-enum class Server { kUsual, kBuiltinFontsOnly, kWayland, kSleepingWayland };
+// weston whose output goes to sleep after a few idle seconds. On Wayland the
+// program finds no dialog program and shows its own box, unless it is given
+// zenity, through which SDL shows the system's.
+enum class Server { kUsual, kBuiltinFontsOnly, kWayland, kWaylandWithZenity, kSleepingWayland };
 inline void PrintTo(Server server, std::ostream* out) {
   *out << (server == Server::kUsual              ? "usual display"
            : server == Server::kWayland          ? "Wayland"
+           : server == Server::kWaylandWithZenity ? "Wayland with zenity"
            : server == Server::kSleepingWayland  ? "Wayland with idle time"
                                                  : "built-in fonts only");
 }
 // Test names: the Wayland rows end in OnWayland, which ctest gives a lock of their own.
-inline std::string ServerName(Server server) { return server == Server::kWayland ? "OnWayland" : "OnX11"; }
+inline std::string ServerName(Server server) {
+  return server == Server::kWayland || server == Server::kWaylandWithZenity ? "OnWayland" : "OnX11";
+}
 inline constexpr const char* kBuiltinFontsVariable = "RAYCASTER_BUILTIN_FONTS_DISPLAY";
 // The weston's socket name, and the X display its output window is on.
 inline constexpr const char* kWaylandVariable = "RAYCASTER_WAYLAND_DISPLAY";
@@ -63,6 +68,11 @@ inline std::unique_ptr<XDriver> DriverFor(Server server) {
     case Server::kUsual: return std::make_unique<XDriver>(Variable("DISPLAY"));
     case Server::kBuiltinFontsOnly: return std::make_unique<XDriver>(Variable(kBuiltinFontsVariable));
     case Server::kWayland: return std::make_unique<WestonDriver>(Variable(kWaylandX11Variable), Variable(kWaylandVariable));
+    case Server::kWaylandWithZenity: {
+      auto driver = std::make_unique<WestonDriver>(Variable(kWaylandX11Variable), Variable(kWaylandVariable));
+      driver->FindDialogProgram();
+      return driver;
+    }
     case Server::kSleepingWayland:
       return std::make_unique<WestonDriver>(Variable(kSleepingWaylandX11Variable), Variable(kSleepingWaylandVariable));
   }
@@ -76,7 +86,7 @@ class WindowFixture : public ::testing::Test {
   void SetUp() override {
     if (x.DisplayName().empty() && server_ == Server::kUsual)
       GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
-    if (x.DisplayName().empty() && server_ == Server::kWayland)
+    if (x.DisplayName().empty() && (server_ == Server::kWayland || server_ == Server::kWaylandWithZenity))
       GTEST_SKIP() << kWaylandVariable << " and " << kWaylandX11Variable
                    << " are not set: they name a weston socket and the X display its output window is on";
     if (x.DisplayName().empty() && server_ == Server::kSleepingWayland)
@@ -85,7 +95,14 @@ class WindowFixture : public ::testing::Test {
     if (x.DisplayName().empty())
       GTEST_SKIP() << kBuiltinFontsVariable << " is not set: it names an X display started with -fp built-ins";
     ASSERT_TRUE(x.Connected()) << "cannot open the X display " << x.DisplayName();
+    if (server_ == Server::kWaylandWithZenity) {
+      ASSERT_EQ(std::system("command -v zenity >/dev/null"), 0)
+          << "zenity is not installed (Debian package zenity; scripts/install-deps.sh installs it)";
+    }
   }
+  bool OnWayland() const { return server_ == Server::kWayland || server_ == Server::kWaylandWithZenity; }
+  // Whether the system's box, rather than the program's own, shows here.
+  bool SystemBox() const { return server_ == Server::kUsual || server_ == Server::kWaylandWithZenity; }
 
   // Starts the program on the map now in the folder and waits for its window.
   void Start(bool unprivileged = false) { program = std::make_unique<ProgramWindow>(x, folder, unprivileged); }
