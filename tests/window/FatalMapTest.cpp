@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -41,6 +42,13 @@ struct FatalCase {
 std::string ValueAfter(const std::vector<std::string>& args, std::string_view option) {
   const auto it = std::find(args.begin(), args.end(), option);
   return it != args.end() && it + 1 != args.end() ? *(it + 1) : "";
+}
+
+// Zenity shares the program's standard error, where GLib may log what the
+// desktop lacks (without a session bus, say): those lines are zenity's own.
+std::string WithoutDialogLog(const std::string& text) {
+  static const std::regex logLine(R"(\n?\(zenity:\d+\): [^\n]*\n)");
+  return std::regex_replace(text, logLine, "");
 }
 
 // Test names and failure messages show the case by its name.
@@ -150,7 +158,7 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
   const std::string message = std::string(c.message) + (c.withPath ? folder.MapPath() : "");
   ExpectTheBoxOfThisDisplay(box, message);
   EXPECT_EQ(program->DismissErrorBox(box), 1);
-  EXPECT_EQ(program->Stderr(), message + "\n");
+  EXPECT_EQ(WithoutDialogLog(program->Stderr()), message + "\n");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<FatalMapTest::ParamType>& info) {
