@@ -63,8 +63,12 @@ Environment WestonDriver::ProgramEnvironment() const {
   // program beside its frames, are left out unless a test asks for them.
   Environment environment = {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "wayland"}, {"WAYLAND_DISPLAY", socket_}};
   if (!titleBars_) environment.push_back({"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0"});
-  if (!dialogProgram_) environment.push_back({"PATH", PathWithout("zenity")});
   return environment;
+}
+
+Environment WestonDriver::BoxEnvironment() const {
+  if (dialogProgram_) return {};
+  return {{"PATH", PathWithout("zenity")}};
 }
 
 WestonDriver::Scene WestonDriver::Read() const {

@@ -22,6 +22,8 @@ class WestonDriver : public XDriver {
   WestonDriver(const std::string& xDisplay, std::string socket);
 
   Environment ProgramEnvironment() const override;
+  // PATH less zenity's folders, unless FindDialogProgram was called.
+  Environment BoxEnvironment() const override;
   // Programs started from now on draw libdecor's title bar, as on a user's
   // desktop; by default they draw none, so that the output holds frames alone.
   void DrawTitleBars() { titleBars_ = true; }

@@ -42,6 +42,8 @@ class XDriver {
   const std::string& DisplayName() const { return name_; }
   // What a program needs in its environment to show its window here.
   virtual Environment ProgramEnvironment() const;
+  // What a program started here adds to that to choose its error box.
+  virtual Environment BoxEnvironment() const { return {}; }
   // The command line that starts a program file here, before its own arguments.
   virtual std::vector<std::string> Command(const std::string& program) const { return {program}; }
   virtual WindowSize ScreenSize() const;
