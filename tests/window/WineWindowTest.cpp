@@ -159,7 +159,7 @@ TEST_F(WineWindow, BadMapShowsTheBoxAndEndsWithStatusOne) {
 // folder whose name no single-byte code page holds.
 TEST_F(WineWindow, MapInAFolderWithANonAsciiName) {
   for (const std::string name : {"Zo\u00EB", "\u65E5\u672C"}) {
-    const std::filesystem::path map = std::filesystem::path(folder->Root()) / std::filesystem::u8path(name) / "map.txt";
+    const std::filesystem::path map = std::filesystem::path(folder->Root()) / name / "map.txt";
     std::filesystem::create_directories(map.parent_path());
     std::ofstream(map, std::ios::binary) << kPillarRoom;
     Start({name + "/map.txt"}, folder->Root());
