@@ -159,7 +159,8 @@ if scripts/build-windows.sh; then
   package_dir=$(mktemp -d)
   version=$(sed -nE 's/^project\(raycaster VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
   if scripts/package-windows.sh build-windows "$package_dir" >/dev/null; then
-    for check in "tests/windows/check-zip.sh $package_dir/raycaster-$version-windows-x64.zip build/raycaster-snapshot" \
+    frame_program=build-windows/tests/windows/window-frame.exe
+    for check in "tests/windows/check-zip.sh $package_dir/raycaster-$version-windows-x64.zip build/raycaster-snapshot $frame_program" \
       "tests/windows/check-installer.sh $package_dir/raycaster-$version-windows-x64-setup.exe $version"; do
       # shellcheck disable=SC2086  # each check is a command and its arguments
       if DISPLAY=$RAYCASTER_WINE_DISPLAY scripts/wine-test.sh $check; then

@@ -3,7 +3,14 @@
 // for a data: URL.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module['instantiateWasm'] = function(imports, receiveInstance) {
-  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function(result) {
+  // Older runtimes set wasmBinaryFile as the script starts, newer ones only
+  // after asking here: then it is found as they would find it. A failure on
+  // the way is the error box's too, not a page that never starts.
+  new Promise(function(resolve) {
+    resolve(tryParseAsDataURI(wasmBinaryFile || findWasmBinary()));
+  }).then(function(bytes) {
+    return WebAssembly.instantiate(bytes, imports);
+  }).then(function(result) {
     receiveInstance(result.instance, result.module);
   }, function(error) {
     const message = 'This browser cannot run the program (' + error + ')';

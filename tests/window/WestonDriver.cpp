@@ -47,6 +47,11 @@ std::string PathWithout(const std::string& program) {
   }
 }
 
+// Lines in brackets that newer westons print between a view's name and its
+// position, such as "[view is under parent view layer]" for a sub-surface
+// placed below its parent, as libdecor places its border and title bar.
+constexpr const char* kNotes = R"((?:\t+\[[^\n]*\]\n)*)";
+
 // What weston-debug prints of the scene, once.
 std::string SceneText(const std::string& socket) {
   int status = 0;
@@ -74,7 +79,8 @@ Environment WestonDriver::BoxEnvironment() const {
 WestonDriver::Scene WestonDriver::Read() const {
   static const std::regex output(R"(Output 0 .*\n\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\n(?:\t.*\n)*?\tscale: (\d+))");
   static const std::regex view(
-      R"(role xdg_toplevel, PID (\d+), surface ID (\d+), top-level window '(.*)' of (.*), 0x[0-9a-f]+\):\n\t\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
+      R"(role xdg_toplevel, PID (\d+), surface ID (\d+), top-level window '(.*)' of (.*), 0x[0-9a-f]+\):\n)" +
+      std::string(kNotes) + R"(\t\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
   const std::string text = SceneText(socket_);
   Scene scene;
   std::smatch m;
@@ -91,7 +97,8 @@ WestonDriver::Scene WestonDriver::Read() const {
                            std::stoi(v[5]), std::stoi(v[6]), std::stoi(v[7]), std::stoi(v[8])});
   }
   static const std::regex subSurface(
-      R"(role wl_subsurface, PID (\d+), surface ID (\d+), sub-surface, 0x[0-9a-f]+\):\n\t\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
+      R"(role wl_subsurface, PID (\d+), surface ID (\d+), sub-surface, 0x[0-9a-f]+\):\n)" + std::string(kNotes) +
+      R"(\t\tposition: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), subSurface); it != std::sregex_iterator(); ++it) {
     const std::smatch& v = *it;
     scene.subSurfaces.push_back({static_cast<pid_t>(std::stol(v[1])), static_cast<unsigned>(std::stoul(v[2])), "", "",

@@ -4,9 +4,28 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+// The command run by env(1) with the environment's changes made: its options
+// (-u, the variables removed) before the variables set.
+std::vector<std::string> WithEnvironment(const Environment& changes, const std::vector<std::string>& command) {
+  std::vector<std::string> argv = {"/usr/bin/env"};
+  for (const auto& [name, value] : changes)
+    if (!value) argv.insert(argv.end(), {"-u", name});
+  for (const auto& [name, value] : changes)
+    if (value) argv.push_back(name + "=" + *value);
+  argv.insert(argv.end(), command.begin(), command.end());
+  return argv;
+}
+
+}  // namespace
 
 Environment WineDriver::ProgramEnvironment() const {
   return {{"DISPLAY", DisplayName()}, {"WINEDEBUG", "-all"}, {"WAYLAND_DISPLAY", std::nullopt}};
@@ -28,24 +47,37 @@ XWindowId WineDriver::FindBox(pid_t pid, XWindowId, const std::string& title) {
   return XDriver::FindWindow(pid, title);
 }
 
-WineDriver::Frame WineDriver::FrameOf(XWindowId window) {
+std::optional<WineDriver::Frame> WineDriver::FrameOf(XWindowId window) {
   const std::optional<WindowSize> outer = XDriver::InnerSize(window);
-  if (outer && *outer == ScreenSize()) return {};
-  return {4, 23, 4, 4};
+  if (!outer) return std::nullopt;
+  const auto key = std::make_tuple(window, outer->width, outer->height);
+  if (const auto known = frames_.find(key); known != frames_.end()) return known->second;
+  // In the program's environment, so that it asks the same wine about the same display.
+  std::vector<std::string> command = Command(frameProgram_);
+  command.push_back(Caption(window));
+  const ChildResult told = RunChild({.argv = WithEnvironment(ProgramEnvironment(), command), .timeoutSeconds = 30});
+  Frame frame;
+  WindowSize size;
+  if (told.exitStatus != 0 || std::sscanf(told.out.c_str(), "%d %d %d %d %d %d", &frame.left, &frame.top, &frame.right,
+                                          &frame.bottom, &size.width, &size.height) != 6)
+    return std::nullopt;
+  // Measured at another size, the window changing meanwhile: right for now, not kept for this size.
+  if (size == *outer) frames_[key] = frame;
+  return frame;
 }
 
 std::optional<WindowSize> WineDriver::InnerSize(XWindowId window) {
   const std::optional<WindowSize> outer = XDriver::InnerSize(window);
-  if (!outer) return std::nullopt;
-  const Frame frame = FrameOf(window);
-  return WindowSize{outer->width - frame.left - frame.right, outer->height - frame.top - frame.bottom};
+  const std::optional<Frame> frame = FrameOf(window);
+  if (!outer || !frame) return std::nullopt;
+  return WindowSize{outer->width - frame->left - frame->right, outer->height - frame->top - frame->bottom};
 }
 
 std::optional<Image> WineDriver::Capture(XWindowId window) {
   const std::optional<WindowSize> inner = InnerSize(window);
-  if (!inner) return std::nullopt;
-  const Frame frame = FrameOf(window);
-  return CaptureArea(window, frame.left, frame.top, inner->width, inner->height);
+  const std::optional<Frame> frame = FrameOf(window);
+  if (!inner || !frame) return std::nullopt;
+  return CaptureArea(window, frame->left, frame->top, inner->width, inner->height);
 }
 
 void WineDriver::Resize(XWindowId window, int width, int height) {

@@ -3,14 +3,21 @@
 // manager wine draws each window's frame itself, inside the window's X
 // window: the inner area is that window less the frame, and a resize is a
 // drag of the frame's corner, as a user makes it.
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/window/XDriver.h"
 
 class WineDriver : public XDriver {
  public:
-  explicit WineDriver(const std::string& display) : XDriver(display) {}
+  // frameProgram: the Windows build's window-frame.exe, which tells where wine
+  // puts a window's inner area (its caption's height differs between versions).
+  WineDriver(const std::string& display, std::string frameProgram)
+      : XDriver(display), frameProgram_(std::move(frameProgram)) {}
 
   Environment ProgramEnvironment() const override;
   // wine as found on PATH.
@@ -27,7 +34,10 @@ class WineDriver : public XDriver {
   struct Frame {
     int left = 0, top = 0, right = 0, bottom = 0;
   };
-  // Wine's frame of a resizable captioned window at 96 dots per inch; none
-  // on a window that covers the screen (full screen has no frame).
-  Frame FrameOf(XWindowId window);
+  // The window's frame as wine has it, asked of wine once for each size of
+  // the window (full screen has none); null when wine cannot tell.
+  std::optional<Frame> FrameOf(XWindowId window);
+
+  std::string frameProgram_;
+  std::map<std::tuple<XWindowId, int, int>, Frame> frames_;  // by window, width and height
 };

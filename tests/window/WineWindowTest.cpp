@@ -1,7 +1,8 @@
 // The Windows program under wine, on an X display of its own: the frames, the
 // keys, full screen, a resize, the error box, a map in a folder whose name is
-// not ASCII, and the ways to end it. RAYCASTER_WINDOWS_PROGRAM names the .exe;
-// wine's prefix is the one in the environment (scripts/wine-test.sh).
+// not ASCII, and the ways to end it. RAYCASTER_WINDOWS_PROGRAM names the .exe of
+// a Windows build, which holds window-frame.exe too; wine's prefix is the one
+// in the environment (scripts/wine-test.sh).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,13 +20,19 @@
 namespace {
 
 std::string WindowsProgram() { return Variable("RAYCASTER_WINDOWS_PROGRAM"); }
+// Built beside the program by the same Windows build.
+std::filesystem::path FrameProgram() {
+  return std::filesystem::path(WindowsProgram()).parent_path() / "tests" / "windows" / "window-frame.exe";
+}
 
 class WineWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (WindowsProgram().empty()) GTEST_SKIP() << "RAYCASTER_WINDOWS_PROGRAM is not set: it names raycaster.exe";
     if (Variable("DISPLAY").empty()) GTEST_SKIP() << "DISPLAY is not set";
-    x = std::make_unique<WineDriver>(Variable("DISPLAY"));
+    ASSERT_TRUE(std::filesystem::exists(FrameProgram()))
+        << FrameProgram() << " is missing: scripts/build-windows.sh builds it";
+    x = std::make_unique<WineDriver>(Variable("DISPLAY"), FrameProgram().string());
     ASSERT_TRUE(x->Connected()) << "cannot open the X display " << x->DisplayName();
     folder = std::make_unique<ProgramFolder>(WindowsProgram(), "raycaster.exe");
   }
@@ -152,7 +159,7 @@ TEST_F(WineWindow, BadMapShowsTheBoxAndEndsWithStatusOne) {
 // folder whose name no single-byte code page holds.
 TEST_F(WineWindow, MapInAFolderWithANonAsciiName) {
   for (const std::string name : {"Zo\u00EB", "\u65E5\u672C"}) {
-    const std::filesystem::path map = std::filesystem::path(folder->Root()) / std::filesystem::u8path(name) / "map.txt";
+    const std::filesystem::path map = std::filesystem::path(folder->Root()) / name / "map.txt";
     std::filesystem::create_directories(map.parent_path());
     std::ofstream(map, std::ios::binary) << kPillarRoom;
     Start({name + "/map.txt"}, folder->Root());

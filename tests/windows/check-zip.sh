@@ -3,10 +3,13 @@
 # under wine from somewhere else, with no argument, it reads its own
 # data\map1.txt and shows the snapshot tool's first frame of it; --version
 # answers on standard output. Run inside scripts/wine-test.sh, on an X display.
-# Usage: check-zip.sh ZIP SNAPSHOT_TOOL
+# Usage: check-zip.sh ZIP SNAPSHOT_TOOL WINDOW_FRAME
+# WINDOW_FRAME is the Windows build's tests/windows/window-frame.exe.
 set -uo pipefail
+[ $# -eq 3 ] || { echo "usage: check-zip.sh ZIP SNAPSHOT_TOOL WINDOW_FRAME" >&2; exit 2; }
 zip=$(realpath "$1")
 snapshot=$(realpath "$2")
+frame_program=$(realpath "$3")
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 pid=
@@ -33,10 +36,14 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -n "$window" ] || fail "no window showed ($(cat "$work/stderr"))"
-# The inner area lies inside the frame wine draws: 4 pixels on the left, 23 at the top.
+# The inner area lies inside the frame wine draws, whose caption's height
+# depends on wine's version: left, top, right and bottom, then the whole size.
+read -r left top right bottom width height < <(wine "$frame_program" "Tolvar's  raycaster" 2>/dev/null | tr -d '\r')
+[ -n "$height" ] || fail "window-frame.exe found no window"
+inner=$((width - left - right))x$((height - top - bottom))
 differing=unknown
 for _ in $(seq 30); do
-  import -window "$window" -crop 503x380+4+23 +repage "$work/shown.png" 2>/dev/null &&
+  import -window "$window" -crop "$inner+$left+$top" +repage "$work/shown.png" 2>/dev/null &&
     differing=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1)
   [ "$differing" = 0 ] && break
   sleep 0.1

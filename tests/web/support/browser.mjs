@@ -60,7 +60,13 @@ export async function openContext(options = {}) {
 export async function openPage(options = {}, query = '') {
   const session = await openContext(options);
   await session.page.goto(pageUrl('raycaster.html') + query);
-  await waitForFrames(session.page, 1);
+  try {
+    await waitForFrames(session.page, 1);
+  } catch (error) {
+    // A page that never starts tells why on its console, if anywhere.
+    throw new Error(`${error.message} waiting for the first frame; the page's console: ` +
+      JSON.stringify(session.console), { cause: error });
+  }
   return session;
 }
 
