@@ -16,8 +16,10 @@ metainfo=$build/dist/org.tolvar.raycaster.metainfo.xml
 grep -qx "  <url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the metadata name no homepage"
 # AppStream 1.0 wants the developer as an element with an id, the name inside;
 # Debian 12's validator passes either form, so it is looked at here.
-grep -qx '  <developer id="[a-z0-9.]*">' "$metainfo" && grep -qx '    <name>the raycaster developers</name>' "$metainfo" &&
-  ! grep -q '<developer_name>' "$metainfo" || fail "the metadata name no developer element with an id and a name"
+if ! grep -qx '  <developer id="[a-z0-9.]*">' "$metainfo" ||
+  ! grep -qx '    <name>the raycaster developers</name>' "$metainfo" || grep -q '<developer_name>' "$metainfo"; then
+  fail "the metadata name no developer element with an id and a name"
+fi
 for picture in first-person map hall; do
   grep -q ">${homepage}docs/$picture.png</image>" "$metainfo" || fail "the metadata show no $picture.png"
 done
