@@ -5,8 +5,9 @@
 # where it ran. The build must happen in the checkout, the program must run in
 # the caller's folder with the arguments as given: a relative map whose name
 # holds blanks and a $(...) that must not run, and a * that must not be
-# expanded. The program runs without a display (SDL's dummy video driver), and
-# the maps are faulty, so it ends with its error on standard error.
+# expanded. The program runs without a display (SDL's dummy video driver) on
+# faulty maps: it prints its error, then waits on its error box, and is ended
+# once the line is there.
 # Usage: check-run-sh.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source=$1 build=$2
@@ -24,20 +25,32 @@ chmod +x "$checkout/scripts/install-deps.sh"
 # A map of one row holding a symbol no map may hold.
 printf 'header\r\n?\r\n' >"$work/caller/sub dir/my map \$(touch pwned).txt"
 
-version=$("$build/raycaster" --version)
-# Each row: the one argument, the status, and a line the program must print
-# (to standard error for a failing status).
-while IFS='|' read -r arg status expected; do
-  (cd "$work/caller" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy \
-    timeout 300 ../raycaster/run.sh "$arg" >"$work/out" 2>"$work/err")
-  got=$?
-  [ "$got" -eq "$status" ] || fail "run.sh $arg: status $got, not $status: $(tail -n 3 "$work/err")"
-  if [ "$status" -eq 0 ]; then stream=$work/out; else stream=$work/err; fi
+# Runs run.sh ARG from the caller's folder until the line EXPECTED shows in
+# the file STREAM (out or err), for at most a few minutes; then ends it (run.sh
+# execs the program, so the process started is the program's).
+run_until() {
+  local arg=$1 stream=$work/$2 expected=$3 pid
+  (cd "$work/caller" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy \
+    ../raycaster/run.sh "$arg" >"$work/out" 2>"$work/err") &
+  pid=$!
+  for _ in $(seq 1800); do
+    grep -qxF "$expected" "$stream" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
   grep -qxF "$expected" "$stream" || fail "run.sh $arg: no line \"$expected\" in: $(tail -n 3 "$stream")"
+}
+
+version=$("$build/raycaster" --version)
+# Each row: the one argument, the stream, and a line the program must print there.
+while IFS='|' read -r arg stream expected; do
+  run_until "$arg" "$stream" "$expected"
 done <<EOF_CASES
-sub dir/my map \$(touch pwned).txt|1|LoadMap_AssignSymbol: Unknown symbol '?' at 0,0 in untitled
-sub dir/*.txt|1|ReadWholeFile: Cannot read the map file (No such file or directory): sub dir/*.txt
---version|0|$version
+sub dir/my map \$(touch pwned).txt|err|LoadMap_AssignSymbol: Unknown symbol '?' at 0,0 in untitled
+sub dir/*.txt|err|ReadWholeFile: Cannot read the map file (No such file or directory): sub dir/*.txt
+--version|out|$version
 EOF_CASES
 
 [ "$(cat "$work/deps-ran-in" 2>/dev/null)" = "$checkout" ] ||
