@@ -134,9 +134,12 @@ run_logged() {
   setsid chroot "$root" "${root_env[@]}" sh -c "$command" >"$log" 2>&1 &
   pid=$!
   children+=("$pid")
-  tail -n +1 -f --pid="$pid" "$log"
+  # In the background, since a signal's trap runs once the foreground command
+  # ends, and wait gives way to it at once.
+  tail -n +1 -f --pid="$pid" "$log" &
   wait "$pid"
   status=$?
+  wait $!
   return "$status"
 }
 
