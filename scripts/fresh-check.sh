@@ -84,7 +84,7 @@ root_env=(/usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sb
   LANG=C.UTF-8 TERM=dumb NODE_EXTRA_CA_CERTS=/etc/ssl/host-certificates.crt)
 in_root() { chroot "$root" "${root_env[@]}" "$@"; }
 
-# Makes $root with apt, git, sudo, ca-certificates and the packages of the
+# Makes $root of $codename with apt, root_packages and the packages of the
 # comma-separated list given, if any.
 make_root() {
   command -v mmdebstrap >/dev/null || {
@@ -94,7 +94,7 @@ make_root() {
   } || die "cannot install mmdebstrap"
   local mirrors packages
   # The release's own suites from this machine's Debian mirror, whatever release the machine runs.
-  mapfile -t mirrors < <("$repo/scripts/debian-sources.sh" "$codename") || die "no apt sources for $codename"
+  mapfile -t mirrors < <("$repo/scripts/debian-sources.sh" "$codename")
   packages=$(IFS=,; echo "${root_packages[*]}${1:+,$1}")
   echo "== making a fresh Debian $release ($codename) root in $root with $packages from:"
   printf '   %s\n' "${mirrors[@]}"
@@ -235,7 +235,7 @@ releases=(12 13)
 while [ $# -gt 0 ]; do
   case $1 in
     --release)
-      [ -n "${codenames[${2:-}]:-}" ] || die "--release takes 12 or 13"
+      case ${2:-} in 12 | 13) ;; *) die "--release takes 12 or 13" ;; esac
       releases=("$2")
       shift
       ;;
