@@ -13,6 +13,11 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 metainfo=$build/dist/org.tolvar.raycaster.metainfo.xml
 "$appstreamcli" validate --no-net --pedantic "$metainfo" || fail "the AppStream metadata is not valid"
+# What lintian on Debian 13 runs on the package: the tree with the metadata and the menu entry.
+mkdir -p "$build/tree/usr/share/metainfo" "$build/tree/usr/share/applications"
+cp "$metainfo" "$build/tree/usr/share/metainfo/"
+cp "$source/dist/org.tolvar.raycaster.desktop" "$build/tree/usr/share/applications/"
+"$appstreamcli" validate-tree --no-net --pedantic "$build/tree" || fail "the metadata's tree is not valid"
 grep -qx "  <url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the metadata name no homepage"
 # AppStream 1.0 wants the developer as an element with an id, the name inside;
 # Debian 12's validator passes either form, so it is looked at here.
