@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
-# Tries the README's two commands as a new user would: a fresh Debian 12 root
-# holding only apt, git, sudo and ca-certificates (and an X server with
-# xdotool, standing in for the desktop), this repository's HEAD
-# commit cloned into it, then ./run.sh and ./test.sh there, and the Debian
-# package made there installed into a second fresh root. Needs root; takes
-# several minutes. Prints the test summary, whether the window appeared and
-# after how many seconds, and each check's outcome, and exits non-zero when
-# any failed.
+# Tries the README's two commands as a new user would, on each Debian release
+# asked for: a fresh root of that release holding only apt, git, sudo and
+# ca-certificates (and an X server with xdotool, standing in for the desktop),
+# this repository's HEAD commit cloned into it, then ./run.sh and ./test.sh
+# there, and the Debian package made there installed into a second fresh root
+# of the same release. Needs root; takes about 20 minutes a release. Prints,
+# for each release, the test summary, whether the window appeared and after
+# how many seconds, and each check's outcome, and exits non-zero when any
+# failed.
+#
+#   sudo scripts/fresh-check.sh                 Debian 12 and then 13
+#   sudo scripts/fresh-check.sh --release 13    one of them (12 or 13)
+#   sudo scripts/fresh-check.sh --with-zenity   the roots start with zenity too
+#
+# Both releases by default, since a change to the packages is as likely to
+# break the release one is not on. --with-zenity tries a desktop that has
+# GNOME's dialog program, which a program's error box may be shown with.
 #
 # Each check is a function that runs in the root and returns its status; add
 # one to `checks` below to try one more thing on the same root (window_appears
-# opens any command's window, such as an installed program's).
+# opens any command's window, such as an installed program's). A variant of
+# the roots is an option that adds to `root_packages`, as --with-zenity does.
 set -uo pipefail
+
+usage() {
+  sed -n 's/^#   sudo //p' "$0"
+}
 
 caption="Tolvar's  raycaster"
 repo=$(cd "$(dirname "$0")/.." && pwd)
+declare -A codenames=([12]=bookworm [13]=trixie)
+# What every fresh root starts with besides apt.
+root_packages=(git sudo ca-certificates)
+variant=""
+release=""
+codename=""
 work=""
 root=""
 mounted=()
@@ -64,15 +84,7 @@ root_env=(/usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sb
   LANG=C.UTF-8 TERM=dumb NODE_EXTRA_CA_CERTS=/etc/ssl/host-certificates.crt)
 in_root() { chroot "$root" "${root_env[@]}" "$@"; }
 
-# The machine's own apt sources, so that the root is made from the same mirror.
-mirror_args() {
-  local file
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$file" ] && grep -qEv '^\s*(#|$)' "$file" && printf '%s\n' "$file"
-  done
-}
-
-# Makes $root with apt, git, sudo, ca-certificates and the packages of the
+# Makes $root of $codename with apt, root_packages and the packages of the
 # comma-separated list given, if any.
 make_root() {
   command -v mmdebstrap >/dev/null || {
@@ -80,11 +92,13 @@ make_root() {
     DEBIAN_FRONTEND=noninteractive apt-get update -q && \
       DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
   } || die "cannot install mmdebstrap"
-  local mirrors
-  mapfile -t mirrors < <(mirror_args)
-  echo "== making a fresh Debian 12 root in $root from ${mirrors[*]:-the default mirror}"
-  mmdebstrap --variant=apt --include="git,sudo,ca-certificates${1:+,$1}" bookworm "$root" "${mirrors[@]}" ||
-    die "mmdebstrap failed"
+  local mirrors packages
+  # The release's own suites from this machine's Debian mirror, whatever release the machine runs.
+  mapfile -t mirrors < <("$repo/scripts/debian-sources.sh" "$codename")
+  packages=$(IFS=,; echo "${root_packages[*]}${1:+,$1}")
+  echo "== making a fresh Debian $release ($codename) root in $root with $packages from:"
+  printf '   %s\n' "${mirrors[@]}"
+  mmdebstrap --variant=apt --include="$packages" "$codename" "$root" "${mirrors[@]}" || die "mmdebstrap failed"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   # npm in the root trusts what the host trusts, such as a proxy's own authority.
   cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-certificates.crt" 2>/dev/null ||
@@ -120,9 +134,12 @@ run_logged() {
   setsid chroot "$root" "${root_env[@]}" sh -c "$command" >"$log" 2>&1 &
   pid=$!
   children+=("$pid")
-  tail -n +1 -f --pid="$pid" "$log"
+  # In the background, since a signal's trap runs once the foreground command
+  # ends, and wait gives way to it at once.
+  tail -n +1 -f --pid="$pid" "$log" &
   wait "$pid"
   status=$?
+  wait $!
   return "$status"
 }
 
@@ -194,7 +211,8 @@ check_package() {
   depends=$(in_root dpkg-deb --field "/src/build/$deb" Depends)
   for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 fonts-dejavu-core \
     libdecor-0-plugin-1-cairo; do
-    grep -q "\<$package\>" <<<"$depends" || { echo "the package does not depend on $package"; return 1; }
+    # Debian 13 renamed some libraries for the 64-bit time_t (libpng16-16t64).
+    grep -qE "(^|[ ,])$package(t64)?( |,|$)" <<<"$depends" || { echo "the package does not depend on $package"; return 1; }
   done
   local build_root=$root status=0
   root=$work/package-root
@@ -213,30 +231,56 @@ check_package() {
   return $status
 }
 
+releases=(12 13)
+while [ $# -gt 0 ]; do
+  case $1 in
+    --release)
+      case ${2:-} in 12 | 13) ;; *) die "--release takes 12 or 13" ;; esac
+      releases=("$2")
+      shift
+      ;;
+    --with-zenity) root_packages+=(zenity) variant+=", with zenity" ;;
+    -h | --help) usage; exit 0 ;;
+    *) usage >&2; die "unknown argument: $1" ;;
+  esac
+  shift
+done
 [ "$(id -u)" -eq 0 ] || die "needs root (it makes a root with mmdebstrap and mounts into it)"
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-work=$(mktemp -d /var/tmp/fresh-check.XXXXXX) || die "cannot make a work folder"
-root=$work/root
 
-# The X server and xdotool stand in for the user's desktop.
-make_root xvfb,xdotool
-clone_repository
+# Runs every check on fresh roots of $release, adds their outcomes to
+# `report` and removes the roots; returns non-zero when a check failed.
+report=()
+check_release() {
+  local check failed=0
+  local -A outcome
+  codename=${codenames[$release]}
+  summary="no summary line" browser_summary="no counts" run_sh_seconds=""
+  work=$(mktemp -d "/var/tmp/fresh-check-$codename.XXXXXX") || die "cannot make a work folder"
+  root=$work/root
+  # The X server and xdotool stand in for the user's desktop.
+  make_root xvfb,xdotool
+  clone_repository
+  checks=(check_run_sh check_test_sh check_package)
+  for check in "${checks[@]}"; do
+    if "$check"; then outcome[$check]=passed; else outcome[$check]=failed; failed=1; fi
+  done
+  local name="fresh-check: Debian $release ($codename$variant)"
+  report+=("$name: $summary" "$name: browser tests: $browser_summary")
+  if [ "${outcome[check_run_sh]}" = passed ]; then
+    report+=("$name: ./run.sh window \"$caption\": appeared after $run_sh_seconds s from the fresh clone (packages included)")
+  else
+    report+=("$name: ./run.sh window \"$caption\": did not appear")
+  fi
+  for check in "${checks[@]}"; do report+=("$name: $check ${outcome[$check]}"); done
+  cleanup
+  work="" mounted=() children=()
+  return $failed
+}
 
-checks=(check_run_sh check_test_sh check_package)
-declare -A outcome
 failed=0
-for check in "${checks[@]}"; do
-  if "$check"; then outcome[$check]=passed; else outcome[$check]=failed; failed=1; fi
-done
-
+for release in "${releases[@]}"; do check_release || failed=1; done
 echo
-echo "fresh-check: $summary"
-echo "fresh-check: browser tests: $browser_summary"
-if [ "${outcome[check_run_sh]}" = passed ]; then
-  echo "fresh-check: ./run.sh window \"$caption\": appeared after $run_sh_seconds s from the fresh clone (packages included)"
-else
-  echo "fresh-check: ./run.sh window \"$caption\": did not appear"
-fi
-for check in "${checks[@]}"; do echo "fresh-check: $check ${outcome[$check]}"; done
+printf '%s\n' "${report[@]}"
 exit $failed

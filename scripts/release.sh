@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 usage() {
   cat <<'EOF'
-usage: scripts/release.sh [--no-page] [--no-windows] [-DNAME=VALUE...]
+usage: scripts/release.sh -DRAYCASTER_MAINTAINER="Name <address>" [--no-page] [--no-windows]
+                         [-DNAME=VALUE...]
        scripts/release.sh -h | --help
 
 Makes dist-out/ from the HEAD commit, which must hold every change: the
@@ -20,9 +21,11 @@ installed) and SHA256SUMS. Two runs on the same commit give the same bytes.
 
   --no-page       leave the web page out
   --no-windows    leave the Windows zip and installer out
+  -DRAYCASTER_MAINTAINER="Name <address>"
+                  the package's maintainer, who signs its changelog: needed
   -DNAME=VALUE    a setting for the package's CMake configure step, such as
-                  -DRAYCASTER_MAINTAINER="Name <address>"
                   -DRAYCASTER_HOMEPAGE=https://example.org/raycaster/
+                  (without a homepage the package has no AppStream metadata)
   -h, --help      show this text
 
 JOBS sets the builds' parallel jobs (all cores by default).
@@ -37,11 +40,15 @@ die() {
 page=yes
 windows=yes
 cmake_settings=()
+maintainer=""
+homepage=""
 for arg in "$@"; do
   case $arg in
     -h | --help) usage; exit 0 ;;
     --no-page) page=no ;;
     --no-windows) windows=no ;;
+    -DRAYCASTER_MAINTAINER=?* | -DRAYCASTER_MAINTAINER:STRING=?*) maintainer=${arg#*=} ;;&
+    -DRAYCASTER_HOMEPAGE=?* | -DRAYCASTER_HOMEPAGE:STRING=?*) homepage=${arg#*=} ;;&
     -D?*) cmake_settings+=("$arg") ;;
     *)
       echo "release.sh: unknown argument: $arg" >&2
@@ -50,6 +57,12 @@ for arg in "$@"; do
       ;;
   esac
 done
+# The default maintainer reaches no one: a release is signed by someone who can be reached.
+if [ -z "$maintainer" ]; then
+  echo "release.sh: name the package's maintainer: -DRAYCASTER_MAINTAINER=\"Name <address>\"" >&2
+  usage >&2
+  exit 2
+fi
 
 version=$(sed -nE 's/^project\(raycaster VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || die "no version in CMakeLists.txt"
@@ -101,14 +114,11 @@ else
 fi
 (cd "$out" && sha256sum "${files[@]}" >SHA256SUMS)
 
-maintainer=$(dpkg-deb --field "$out/$deb" Maintainer)
 if command -v lintian >/dev/null; then
   echo "== lintian --pedantic --display-info $deb"
   lintian --pedantic --display-info "$out/$deb" || true
 fi
-case $maintainer in
-  *@localhost*) echo "release.sh: warning: the package's maintainer is the default, $maintainer;" \
-    "give -DRAYCASTER_MAINTAINER=\"Name <address>\"" >&2 ;;
-esac
+echo "release.sh: the package's maintainer is $(dpkg-deb --field "$out/$deb" Maintainer)"
+[ -n "$homepage" ] || echo "release.sh: the release has no homepage, so the package has no AppStream metadata"
 echo "== $out"
 (cd "$out" && ls -l && cat SHA256SUMS)

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks what a desktop and a
 # distribution expect of it: Debian's places for a game, the programs finding
-# their data from their own folder, the menu entry and the AppStream metadata
-# (both validated), the icons, the manual pages, the copyright and changelog;
-# then makes the Debian package into a scratch folder and checks what it alone
-# holds, and has lintian check it.
-# Usage: check-install.sh BUILD_DIR VERSION DESKTOP_FILE_VALIDATE APPSTREAMCLI CPACK START_POSE_PROBE
+# their data from their own folder, the menu entry (validated), no AppStream
+# metadata in a build without a homepage, the icons, the manual pages, the
+# copyright and changelog; then makes the Debian package into a scratch folder
+# and checks what it alone holds, and has lintian check it.
+# Usage: check-install.sh BUILD_DIR VERSION DESKTOP_FILE_VALIDATE CPACK START_POSE_PROBE
 set -euo pipefail
-build=$1 version=$2 validate=$3 appstreamcli=$4 cpack=$5 probe=$6
+build=$1 version=$2 validate=$3 cpack=$4 probe=$5
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 DESTDIR=$root/install cmake --install "$build" --prefix /usr >/dev/null
@@ -18,12 +18,12 @@ fail() { echo "FAIL: $*"; failed=1; }
 id=org.tolvar.raycaster
 data=share/games/raycaster/data
 for file in games/raycaster games/raycaster-snapshot $data/map1.txt $data/raycaster.png \
-  share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/applications/$id.desktop \
   share/man/man6/raycaster.6.gz share/man/man6/raycaster-snapshot.6.gz \
   share/doc/raycaster/copyright share/doc/raycaster/changelog.gz; do
   [ -f "$usr/$file" ] || fail "$file is not installed"
 done
-for folder in bin lib share/lintian; do
+for folder in bin lib share/lintian share/metainfo; do
   [ ! -e "$usr/$folder" ] || fail "something is installed in $folder: $(cd "$usr" && find "$folder" | head -n3)"
 done
 
@@ -38,11 +38,9 @@ rm "$usr/games/start-pose-probe"
 
 "$validate" "$usr/share/applications/$id.desktop" || fail "the desktop entry is not valid"
 grep -qx 'Exec=raycaster %f' "$usr/share/applications/$id.desktop" || fail "the entry does not start raycaster"
-"$appstreamcli" validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" ||
-  fail "the AppStream metadata is not valid"
 # The build has no homepage, so nothing may name a web address of the project's.
-! grep -E '<url|<image|^Source:' "$usr/share/metainfo/$id.metainfo.xml" "$usr/share/doc/raycaster/copyright" ||
-  fail "the metadata name addresses though the build has no homepage"
+! grep -E '^Source:' "$usr/share/doc/raycaster/copyright" ||
+  fail "the copyright file names an address though the build has no homepage"
 
 # The icons are PNG files of their folder's size (width and height from the IHDR chunk).
 for size in 48 64 128 256; do
@@ -62,8 +60,8 @@ done
 zcat "$usr/share/doc/raycaster/changelog.gz" | head -n1 | grep -q "^raycaster ($version) " ||
   fail "the changelog does not begin with version $version"
 
-# The package, from the same build, judged by lintian: nothing may be wrong but
-# the made-up mail host of the default maintainer, who also signs the changelog.
+# The package, from the same build, judged by lintian: nothing may be wrong,
+# not even with the default maintainer, who also signs the changelog.
 for tool in lintian dpkg-deb; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool here, the package is not checked"; exit $failed; }
 done
@@ -77,9 +75,7 @@ if "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$root/package" >"$roo
     fail "the package does not depend on libdecor's plugin"
   report=$(lintian --pedantic --display-info "$deb" 2>&1) || true
   [ -z "$report" ] || printf 'lintian --pedantic --display-info %s:\n%s\n' "$(basename "$deb")" "$report"
-  ! grep -E '^[EW]: ' <<<"$report" |
-    grep -vqE '^[EW]: [^ ]+: bogus-mail-host(-in-debian-changelog)? (Maintainer )?raycaster@localhost( |$)' ||
-    fail "lintian finds errors or warnings in the package"
+  ! grep -qE '^[EW]: ' <<<"$report" || fail "lintian finds errors or warnings in the package"
 else
   cat "$root/cpack.log"
   fail "cpack -G DEB failed"

@@ -40,7 +40,9 @@ for arg in -h --help; do
   head -n1 <<<"$output" | grep -q '^usage: scripts/release.sh' || fail "release.sh $arg shows no usage: $(head -n 3 <<<"$output")"
   old_release_kept || fail "release.sh $arg removed the last release"
 done
-for args in --bogus extra -D "--no-page --verbose" "-DRAYCASTER_MAINTAINER=x -x"; do
+# Arguments it does not know, and no maintainer named (or an empty one).
+for args in --bogus extra -D "--no-page --verbose" "-DRAYCASTER_MAINTAINER=x -x" "" --no-page \
+  "-DRAYCASTER_MAINTAINER= --no-windows"; do
   keep_old_release
   # shellcheck disable=SC2086  # the table's rows are word lists
   scripts/release.sh $args >"$work/out" 2>"$work/err"
@@ -50,9 +52,13 @@ for args in --bogus extra -D "--no-page --verbose" "-DRAYCASTER_MAINTAINER=x -x"
   [ ! -s "$work/out" ] || fail "release.sh $args wrote to standard output: $(head -n 3 "$work/out")"
   old_release_kept || fail "release.sh $args removed the last release"
 done
+grep -q "^release.sh: name the package's maintainer" <<<"$(scripts/release.sh --no-page 2>&1)" ||
+  fail "release.sh does not ask for the maintainer"
+maintainer="Release Check <check@example.org>"
 keep_old_release
 echo changed >>README.md
-scripts/release.sh >"$work/out" 2>&1 && fail "release.sh made a release from a changed work tree"
+scripts/release.sh -DRAYCASTER_MAINTAINER="$maintainer" >"$work/out" 2>&1 &&
+  fail "release.sh made a release from a changed work tree"
 grep -q 'not committed' "$work/out" || fail "release.sh does not say the work tree has changes: $(head -n 3 "$work/out")"
 old_release_kept || fail "release.sh removed the last release before refusing a changed work tree"
 git checkout -q README.md
@@ -62,7 +68,8 @@ deb=raycaster_$(sed -nE 's/^project\(raycaster VERSION ([0-9.]+).*/\1/p' CMakeLi
 release() {
   local name=$1
   shift
-  scripts/release.sh "$@" >"$work/$name.log" 2>&1 || { tail -n 30 "$work/$name.log"; fail "release.sh $* failed"; }
+  scripts/release.sh -DRAYCASTER_MAINTAINER="$maintainer" "$@" >"$work/$name.log" 2>&1 ||
+    { tail -n 30 "$work/$name.log"; fail "release.sh $* failed"; }
   cp -r dist-out "$work/$name"
   (cd dist-out && sha256sum --quiet -c SHA256SUMS) || fail "release.sh $*: SHA256SUMS does not match the files"
 }
@@ -78,6 +85,14 @@ grep -q 'no web page' "$work/no-page.log" || fail "release.sh --no-page does not
 grep -q 'no Windows zip' "$work/no-page.log" || fail "release.sh --no-windows does not say the zip is left out"
 [ "$(summed no-page)" = "$deb raycaster-1.0.tar.gz" ] || fail "release.sh --no-page sums $(summed no-page)"
 [ ! -e "$work/no-page/raycaster.html" ] || fail "release.sh --no-page ships a page"
+# The maintainer named is the package's and signs its changelog; no homepage, no AppStream metadata.
+[ "$(dpkg-deb --field "$work/no-page/$deb" Maintainer)" = "$maintainer" ] ||
+  fail "the package's maintainer is $(dpkg-deb --field "$work/no-page/$deb" Maintainer)"
+dpkg-deb --fsys-tarfile "$work/no-page/$deb" | tar -xO ./usr/share/doc/raycaster/changelog.gz | zcat |
+  grep -qF -- " -- $maintainer  " || fail "the changelog is not signed by $maintainer"
+grep -q 'no homepage, so the package has no AppStream metadata' "$work/no-page.log" ||
+  fail "release.sh does not say the release has no homepage"
+! dpkg-deb --contents "$work/no-page/$deb" | grep -q metainfo || fail "a release without homepage holds AppStream metadata"
 
 release first
 zip=raycaster-1.0-windows-x64.zip
