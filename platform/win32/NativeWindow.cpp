@@ -32,7 +32,8 @@ SIZE OuterSize(int width, int height, UINT dpi) {
 
 NativeWindow* NativeWindow::Open(const std::wstring& caption, int width, int height, std::string& why) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{sizeof(WNDCLASSEXW)};
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(WNDCLASSEXW);
   windowClass.style = CS_OWNDC;
   windowClass.lpfnWndProc = Procedure;
   windowClass.hInstance = instance;
@@ -135,7 +136,8 @@ void NativeWindow::ToggleFullScreen() {
     LeaveFullScreen();
     return;
   }
-  MONITORINFO monitor{sizeof(MONITORINFO)};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(MONITORINFO);
   if (!GetWindowPlacement(window_, &windowed_) ||
       !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
     return;

@@ -68,7 +68,8 @@ class NativeWindow {
   bool fullScreen_ = false;
   static constexpr ULONGLONG kToggleEcho = 200;  // milliseconds
   ULONGLONG lastToggle_ = 0;
-  WINDOWPLACEMENT windowed_{sizeof(WINDOWPLACEMENT)};
+  WINDOWPLACEMENT windowed_{.length = sizeof(WINDOWPLACEMENT), .flags = 0, .showCmd = 0, .ptMinPosition = {},
+                            .ptMaxPosition = {}, .rcNormalPosition = {}};
   LONG_PTR windowedStyle_ = 0;
   struct {
     BITMAPINFOHEADER header;

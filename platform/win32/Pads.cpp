@@ -21,7 +21,9 @@ GetPadState SystemPadState() {
   // 1.4 comes with Windows 8 and later, 9.1.0 with Windows 7.
   for (const wchar_t* dll : {L"xinput1_4.dll", L"xinput9_1_0.dll", L"xinput1_3.dll"}) {
     if (HMODULE module = LoadLibraryW(dll))
-      if (FARPROC get = GetProcAddress(module, "XInputGetState")) return reinterpret_cast<GetPadState>(get);
+      // Through the generic function type, which says the cast is meant.
+      if (FARPROC get = GetProcAddress(module, "XInputGetState"))
+        return reinterpret_cast<GetPadState>(reinterpret_cast<void (*)()>(get));
   }
   return nullptr;
 }

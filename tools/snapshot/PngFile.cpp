@@ -8,8 +8,16 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+struct CloseFile {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
 bool WritePng(const Surface& surface, const std::string& path, std::string& error) {
-  std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  const std::unique_ptr<FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     error = std::strerror(errno);
     return false;
