@@ -4,7 +4,7 @@
 # ca-certificates (and an X server with xdotool, standing in for the desktop),
 # this repository's HEAD commit cloned into it, then ./run.sh and ./test.sh
 # there, and the Debian package made there installed into a second fresh root
-# of the same release. Needs root; takes about 20 minutes a release. Prints,
+# of the same release. Needs root; takes 10 to 15 minutes a release. Prints,
 # for each release, the test summary, whether the window appeared and after
 # how many seconds, and each check's outcome, and exits non-zero when any
 # failed.
