@@ -24,5 +24,4 @@ file build-arm64/raycaster
 if [ $test = 1 ]; then
   ctest --test-dir build-arm64 --output-on-failure -j "$(( jobs < 8 ? jobs : 8 ))" --timeout 600 \
     -LE 'window|wine|soak|bench|release|install'
-
 fi
