@@ -6,7 +6,8 @@
 #   scripts/install-deps.sh web-test  and the page's drawing tests (scripts/build-web.sh --test)
 #   scripts/install-deps.sh windows   the Windows cross build, and wine for its tests (scripts/build-windows.sh)
 #   scripts/install-deps.sh arm64     the arm64 cross build, and qemu for its tests (scripts/build-arm64.sh)
-#   scripts/install-deps.sh all       everything: the tests, the benchmark and the tools they use too (the default)
+#   scripts/install-deps.sh all       everything: the tests, the benchmark and the tools they use too,
+#                                     the cross builds included (the default)
 set -euo pipefail
 
 # What the program and its window icon need to build and run.
@@ -60,7 +61,8 @@ case "${1:-all}" in
   web-test) wanted=("${web_test_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
   arm64) wanted=("${arm64_packages[@]}") ;;
-  all) wanted=("${run_packages[@]}" "${web_test_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  all) wanted=("${run_packages[@]}" "${web_test_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+    "${arm64_packages[@]}") ;;
   *)
     echo "usage: scripts/install-deps.sh [run|web|web-test|windows|arm64|all]" >&2
     exit 2

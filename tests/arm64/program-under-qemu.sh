@@ -5,4 +5,5 @@
 set -e
 copy=$(dirname "$0")/.raycaster-arm64
 [ -x "$copy" ] || cp "$RAYCASTER_ARM64_PROGRAM" "$copy"
-exec "${RAYCASTER_QEMU:-qemu-aarch64-static}" -0 "$0" "$copy" "$@"
+qemu=${RAYCASTER_QEMU:-$(command -v qemu-aarch64-static || command -v qemu-aarch64)}
+exec "$qemu" -0 "$0" "$copy" "$@"

@@ -8,7 +8,7 @@
 # pixels, the traces as text.
 set -euo pipefail
 native=$1 arm64=$2 map=$3 scenes=${4:-300} seed=${5:-1}
-qemu=${RAYCASTER_QEMU:-qemu-aarch64-static}
+qemu=${RAYCASTER_QEMU:-$(command -v qemu-aarch64-static || command -v qemu-aarch64)}
 work=$(mktemp -d)
 [ -z "${RAYCASTER_KEEP:-}" ] || echo "work: $work"
 trap '[ -n "${RAYCASTER_KEEP:-}" ] || rm -rf "$work"' EXIT
