@@ -70,13 +70,17 @@ case "${1:-all}" in
 esac
 
 # A node from elsewhere brings its own npm, which Debian's npm would conflict
-# with; a chromium or node on PATH serves as well as Debian's.
-declare -A commands=([nodejs]=node [npm]=npm [chromium]=chromium)
+# with; a chromium or node on PATH serves as well as Debian's, and so does any
+# qemu for arm64.
+declare -A commands=([nodejs]=node [npm]=npm [chromium]=chromium [qemu-user-static]="qemu-aarch64-static qemu-aarch64")
+# A package that a later Debian may have folded into another: where apt knows
+# none by the first name, the second is installed.
+declare -A successors=([qemu-user-static]=qemu-user)
 
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && continue
-  [ -n "${commands[$package]:-}" ] && command -v "${commands[$package]}" >/dev/null && continue
+  for command in ${commands[$package]:-}; do command -v "$command" >/dev/null && continue 2; done
   missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -90,4 +94,8 @@ for package in "${missing[@]}"; do
 done
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+for i in "${!missing[@]}"; do
+  successor=${successors[${missing[$i]}]:-}
+  [ -z "$successor" ] || apt-cache show "${missing[$i]}" >/dev/null 2>&1 || missing[i]=$successor
+done
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
