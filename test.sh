@@ -179,6 +179,38 @@ else
   failed=$((failed + 1))
 fi
 
+# The arm64 program, cross-built into build-arm64/ (scripts/build-arm64.sh):
+# its world, drawing, platform, app, snapshot and loader tests under qemu;
+# the native snapshot tool's frames and traces against its own over random
+# scenes, counted as one test; and its window driven by the native window
+# tests' X11 rows on displays of its own, each frame compared with the native
+# snapshot tool's. Left out: the Wayland rows, which need the weston displays
+# the rows above are using and add no arm64 code of their own; the row run as
+# another user, who cannot write the arm64 program's copy into the test's
+# folder (tests/arm64/program-under-qemu.sh); and the soak, benchmark and
+# package tests, which are not about the processor.
+echo "== arm64 build"
+if scripts/build-arm64.sh; then
+  stage "arm64 tests under qemu" ctest --test-dir build-arm64 --output-on-failure -j "$jobs" --timeout 600 \
+    -LE 'window|wine|soak|bench|release|install'
+  echo "== arm64 frames against the native ones"
+  if tests/arm64/same-bits.sh build/raycaster-snapshot build-arm64/raycaster-snapshot data/map1.txt 400; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  start_xvfb RAYCASTER_ARM64_DISPLAY
+  start_xvfb RAYCASTER_ARM64_BUILTIN_FONTS_DISPLAY -fp built-ins
+  stage "arm64 window tests under qemu" env DISPLAY="$RAYCASTER_ARM64_DISPLAY" \
+    RAYCASTER_BUILTIN_FONTS_DISPLAY="$RAYCASTER_ARM64_BUILTIN_FONTS_DISPLAY" \
+    RAYCASTER_ARM64_PROGRAM="$PWD/build-arm64/raycaster" RAYCASTER_TEST_PROGRAM="$PWD/tests/arm64/program-under-qemu.sh" \
+    ctest --test-dir build --output-on-failure -L window -LE soak --timeout 600 \
+    -E 'OnWayland|PresentTest|SleepingOutput|HeldBuffers|/UnreadableMap'
+else
+  echo "test.sh: the arm64 build failed"
+  failed=$((failed + 1))
+fi
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # without the soak, the benchmarks and the release check. SDL draws through its
 # own software path here: the GL driver it would load leaks at exit from code

@@ -5,7 +5,9 @@
 #   scripts/install-deps.sh web       what building the web page needs (scripts/build-web.sh)
 #   scripts/install-deps.sh web-test  and the page's drawing tests (scripts/build-web.sh --test)
 #   scripts/install-deps.sh windows   the Windows cross build, and wine for its tests (scripts/build-windows.sh)
-#   scripts/install-deps.sh all       everything: the tests, the benchmark and the tools they use too (the default)
+#   scripts/install-deps.sh arm64     the arm64 cross build, and qemu for its tests (scripts/build-arm64.sh)
+#   scripts/install-deps.sh all       everything: the tests, the benchmark and the tools they use too,
+#                                     the cross builds included (the default)
 set -euo pipefail
 
 # What the program and its window icon need to build and run.
@@ -43,32 +45,57 @@ windows_packages=(
   wine wine64 zip nsis
 )
 
+# The arm64 program, its tools and tests, cross-built against Debian's arm64
+# libraries beside the machine's own (multiarch), run under qemu-user.
+arm64_packages=(
+  cmake ninja-build pkg-config crossbuild-essential-arm64 qemu-user-static
+  libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
+  libx11-dev:arm64 libxext-dev:arm64 libxtst-dev:arm64 libwayland-dev:arm64 libxkbcommon-dev:arm64
+  libgtest-dev:arm64 libbenchmark-dev:arm64 libmpfr-dev:arm64
+  wayland-protocols libwayland-bin
+)
+
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   web-test) wanted=("${web_test_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
-  all) wanted=("${run_packages[@]}" "${web_test_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  arm64) wanted=("${arm64_packages[@]}") ;;
+  all) wanted=("${run_packages[@]}" "${web_test_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+    "${arm64_packages[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [run|web|web-test|windows|all]" >&2
+    echo "usage: scripts/install-deps.sh [run|web|web-test|windows|arm64|all]" >&2
     exit 2
     ;;
 esac
 
 # A node from elsewhere brings its own npm, which Debian's npm would conflict
-# with; a chromium or node on PATH serves as well as Debian's.
-declare -A commands=([nodejs]=node [npm]=npm [chromium]=chromium)
+# with; a chromium or node on PATH serves as well as Debian's, and so does any
+# qemu for arm64.
+declare -A commands=([nodejs]=node [npm]=npm [chromium]=chromium [qemu-user-static]="qemu-aarch64-static qemu-aarch64")
+# A package that a later Debian may have folded into another: where apt knows
+# none by the first name, the second is installed.
+declare -A successors=([qemu-user-static]=qemu-user)
 
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && continue
-  [ -n "${commands[$package]:-}" ] && command -v "${commands[$package]}" >/dev/null && continue
+  for command in ${commands[$package]:-}; do command -v "$command" >/dev/null && continue 2; done
   missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# Packages of another architecture come once dpkg is told of it.
+for package in "${missing[@]}"; do
+  [[ $package == *:* ]] || continue
+  dpkg --print-foreign-architectures | grep -qx "${package#*:}" || "${sudo[@]}" dpkg --add-architecture "${package#*:}"
+done
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+for i in "${!missing[@]}"; do
+  successor=${successors[${missing[$i]}]:-}
+  [ -z "$successor" ] || apt-cache show "${missing[$i]}" >/dev/null 2>&1 || missing[i]=$successor
+done
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

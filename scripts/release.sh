@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release's files in dist-out/ from the HEAD commit: the Debian
-# package from a fresh Release build of its own in build-release/, the source
+# package from a fresh Release build of its own in build-release/, the arm64
+# one from a cross build in build-release-arm64/, the source
 # tarball, the web page from a fresh build of its own in build-release-web/,
 # and SHA256SUMS over them. Every file's bytes depend on the commit alone:
 # its time is SOURCE_DATE_EPOCH, so two runs on one commit give the same files.
@@ -10,17 +11,20 @@ cd "$(dirname "$0")/.."
 usage() {
   cat <<'EOF'
 usage: scripts/release.sh -DRAYCASTER_MAINTAINER="Name <address>" [--no-page] [--no-windows]
-                         [-DNAME=VALUE...]
+                         [--no-arm64] [-DNAME=VALUE...]
        scripts/release.sh -h | --help
 
 Makes dist-out/ from the HEAD commit, which must hold every change: the
-Debian package, the source tarball, the web page (built with emscripten;
+Debian package, the arm64 Debian package (cross-built; left out, and said
+so, when the cross compiler or the arm64 libraries are not installed:
+scripts/install-deps.sh arm64), the source tarball, the web page (built with emscripten;
 left out, and said so, when emscripten is not installed), the Windows zip
 and installer (built with MinGW-w64; left out, and said so, when it is not
 installed) and SHA256SUMS. Two runs on the same commit give the same bytes.
 
   --no-page       leave the web page out
   --no-windows    leave the Windows zip and installer out
+  --no-arm64      leave the arm64 package out
   -DRAYCASTER_MAINTAINER="Name <address>"
                   the package's maintainer, who signs its changelog: needed
   -DNAME=VALUE    a setting for the package's CMake configure step, such as
@@ -39,6 +43,7 @@ die() {
 # Every argument is understood before anything is touched.
 page=yes
 windows=yes
+arm64=yes
 cmake_settings=()
 maintainer=""
 homepage=""
@@ -47,6 +52,7 @@ for arg in "$@"; do
     -h | --help) usage; exit 0 ;;
     --no-page) page=no ;;
     --no-windows) windows=no ;;
+    --no-arm64) arm64=no ;;
     -DRAYCASTER_MAINTAINER=?* | -DRAYCASTER_MAINTAINER:STRING=?*) maintainer=${arg#*=} ;;&
     -DRAYCASTER_HOMEPAGE=?* | -DRAYCASTER_HOMEPAGE:STRING=?*) homepage=${arg#*=} ;;&
     -D?*) cmake_settings+=("$arg") ;;
@@ -78,9 +84,14 @@ if [ $windows = yes ] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; t
   echo "release.sh: no MinGW-w64 (scripts/install-deps.sh windows), so the release has no Windows zip"
   windows=no
 fi
+if [ $arm64 = yes ] && ! { command -v aarch64-linux-gnu-g++ >/dev/null &&
+  dpkg-query -W -f='${Status}' libsdl2-dev:arm64 2>/dev/null | grep -q 'install ok installed'; }; then
+  echo "release.sh: no arm64 cross compiler and libraries (scripts/install-deps.sh arm64), so the release has no arm64 package"
+  arm64=no
+fi
 jobs=${JOBS:-$(nproc)}
 out=dist-out
-rm -rf build-release build-release-web build-release-windows "$out"
+rm -rf build-release build-release-web build-release-windows build-release-arm64 "$out"
 mkdir -p "$out"
 
 # The package ships the program and the snapshot tool, which also draws the icons;
@@ -91,10 +102,24 @@ cmake --build build-release -j "$jobs"
 (cd build-release && cpack -G DEB)
 deb=$(cd build-release && ls raycaster_"$version"_*.deb)
 cp "build-release/$deb" "$out/"
+debs=("$deb")
+
+# The same package for arm64; its icons are drawn by its own snapshot tool under qemu.
+if [ $arm64 = yes ]; then
+  cmake -S . -B build-release-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DRAYCASTER_TESTS=OFF -DRAYCASTER_TOOLS=ON -DRAYCASTER_DEVELOPER_TOOLS=OFF \
+    "${cmake_settings[@]}"
+  cmake --build build-release-arm64 -j "$jobs"
+  (cd build-release-arm64 && cpack -G DEB)
+  cp "build-release-arm64/raycaster_${version}_arm64.deb" "$out/"
+  debs+=("raycaster_${version}_arm64.deb")
+else
+  echo "release.sh: the release has no arm64 package"
+fi
 
 tarball=raycaster-$version.tar.gz
 git archive --format=tar.gz --prefix="raycaster-$version/" -o "$out/$tarball" HEAD
-files=("$deb" "$tarball")
+files=("${debs[@]}" "$tarball")
 
 if [ $page = yes ]; then
   emcmake cmake -S . -B build-release-web -DCMAKE_BUILD_TYPE=Release
@@ -115,8 +140,10 @@ fi
 (cd "$out" && sha256sum "${files[@]}" >SHA256SUMS)
 
 if command -v lintian >/dev/null; then
-  echo "== lintian --pedantic --display-info $deb"
-  lintian --pedantic --display-info "$out/$deb" || true
+  for package in "${debs[@]}"; do
+    echo "== lintian --pedantic --display-info $package"
+    lintian --pedantic --display-info "$out/$package" || true
+  done
 fi
 echo "release.sh: the package's maintainer is $(dpkg-deb --field "$out/$deb" Maintainer)"
 [ -n "$homepage" ] || echo "release.sh: the release has no homepage, so the package has no AppStream metadata"

@@ -2,12 +2,18 @@
 
 namespace {
 
+#if defined(__aarch64__)
+// Every arm64 processor has NEON, two doubles to a vector.
+const LaneLevel kNeon{"neon", LaneColumnsNeon, MarchRayBatchNeon, SliceBatchNeon};
+
+std::vector<const LaneLevel*> Supported() { return {&kNeon}; }
+#elif defined(__EMSCRIPTEN__)
+// WebAssembly has the two-lane vectors alone and no way to ask for more.
 const LaneLevel kSse2{"sse2", LaneColumnsSse2, MarchRayBatchSse2, SliceBatchSse2};
 
-// WebAssembly has the two-lane vectors alone and no way to ask for more.
-#ifdef __EMSCRIPTEN__
 std::vector<const LaneLevel*> Supported() { return {&kSse2}; }
 #else
+const LaneLevel kSse2{"sse2", LaneColumnsSse2, MarchRayBatchSse2, SliceBatchSse2};
 const LaneLevel kAvx2{"avx2", LaneColumnsAvx2, MarchRayBatchAvx2, SliceBatchAvx2};
 
 std::vector<const LaneLevel*> Supported() {

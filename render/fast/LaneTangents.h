@@ -35,6 +35,10 @@ struct TrigonometryOps {
     static_assert(kLanes == 4, "only the four-wide lanes are built for FMA");
     return reinterpret_cast<Value>(_mm256_fmsub_pd(a, b, c));
   }
+#elif LANES_NEON
+  LANES_INLINE static Value FusedMultiplySubtract(const Value& a, const Value& b, const Value& c) {
+    return vfmaq_f64(-c, a, b);
+  }
 #endif
   LANES_INLINE static Mask Not(const Mask& m) { return ~m; }
   LANES_INLINE static bool All(const Mask& m) { return lanes::All(m); }

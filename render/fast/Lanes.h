@@ -1,15 +1,21 @@
 #pragma once
 // Doubles worked on as one vector: four in an AVX register, or two in an SSE2
-// one on processors without AVX2. Lane arithmetic is the plain IEEE arithmetic
-// of the scalar code, so each lane gives the scalar result to the bit.
+// or NEON one (on x86-64 processors without AVX2, and on every arm64 one).
+// Lane arithmetic is the plain IEEE arithmetic of the scalar code, so each
+// lane gives the scalar result to the bit.
 //
 // The batched functions are templates on the lane count, compiled once in a
 // file built for SSE2 and once in a file built for AVX2 (the four-lane forms
-// use AVX2 and FMA instructions); every helper is always inlined into the
-// file's entry, so no vector ever crosses a call and the warning about how
-// such calls would pass vectors does not apply. Each file keeps its own copy
-// (an unnamed namespace), so that neither can stand in for the other.
+// use AVX2 and FMA instructions), or once for NEON on arm64; every helper is
+// always inlined into the file's entry, so no vector ever crosses a call and
+// the warning about how such calls would pass vectors does not apply. Each
+// file keeps its own copy (an unnamed namespace), so that neither can stand in
+// for the other.
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#else
 #include <immintrin.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -19,17 +25,24 @@
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// WebAssembly builds the two-lane level alone, without the AVX types and
-// constants that the four-lane branches name. Where the compiler would take a
-// generic two-lane vector apart lane by lane (lane tests, roots, rounding,
-// conversions), the helpers name WebAssembly's own vector instructions.
+// WebAssembly and arm64 build the two-lane level alone, without the AVX types
+// and constants that the four-lane branches name. Where the compiler would
+// take a generic two-lane vector apart lane by lane (lane tests, roots,
+// rounding, conversions), the helpers name WebAssembly's or NEON's own vector
+// instructions.
 #ifdef __EMSCRIPTEN__
 #include <wasm_simd128.h>
 #define LANES_FOUR_WIDE 0
 #define LANES_WASM 1
+#define LANES_NEON 0
+#elif defined(__aarch64__)
+#define LANES_FOUR_WIDE 0
+#define LANES_WASM 0
+#define LANES_NEON 1
 #else
 #define LANES_FOUR_WIDE 1
 #define LANES_WASM 0
+#define LANES_NEON 0
 #endif
 
 namespace lanes {
@@ -47,7 +60,8 @@ struct Types<2> {
   using Mask = std::int64_t __attribute__((vector_size(16)));  // each lane all 0 or all 1
   using Int32s = std::int32_t __attribute__((vector_size(8)));
   using Floats = float __attribute__((vector_size(8)));
-  static constexpr bool kFused = false;  // whether a fused multiply-add is one instruction
+  // Whether a fused multiply-add is one instruction: on every arm64 processor.
+  static constexpr bool kFused = LANES_NEON;
   // Each mask, indexed by its lanes as bits.
   static constexpr Mask kMaskOfBits[4] = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}};
 };
@@ -122,7 +136,10 @@ LANES_INLINE Vector Select(const Mask& m, const Vector& ifTrue, const Vector& if
     return reinterpret_cast<Vector>(blend);
   }
 #endif
-#if LANES_WASM
+#if LANES_NEON
+  return reinterpret_cast<Vector>(vbslq_f64(reinterpret_cast<uint64x2_t>(m), reinterpret_cast<float64x2_t>(ifTrue),
+                                            reinterpret_cast<float64x2_t>(ifFalse)));
+#elif LANES_WASM
   return reinterpret_cast<Vector>(wasm_v128_bitselect(reinterpret_cast<v128_t>(ifTrue), reinterpret_cast<v128_t>(ifFalse),
                                                       reinterpret_cast<v128_t>(m)));
 #else
@@ -152,8 +169,12 @@ LANES_INLINE void Store(Element* to, const Vector& v) {
 // instruction gives as well.
 template <typename Lanes>
 LANES_INLINE Lanes SquareRoot(const Lanes& v) {
+#if LANES_FOUR_WIDE
   if constexpr (kCount<Lanes> == 4) return _mm256_sqrt_pd(v);
-#if LANES_WASM
+#endif
+#if LANES_NEON
+  return vsqrtq_f64(v);
+#elif LANES_WASM
   return reinterpret_cast<Lanes>(wasm_f64x2_sqrt(reinterpret_cast<v128_t>(v)));
 #else
   Lanes root;
@@ -182,9 +203,11 @@ LANES_INLINE Lanes Truncate(const Lanes& v) {
 #if LANES_FOUR_WIDE
   if constexpr (kCount<Lanes> == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 #endif
-#if LANES_WASM
   // Adding +0 turns the -0 of a lane between -1 and 0 into the +0 that the
   // way through integers gives.
+#if LANES_NEON
+  return vrndq_f64(v) + 0.0;
+#elif LANES_WASM
   return reinterpret_cast<Lanes>(wasm_f64x2_trunc(reinterpret_cast<v128_t>(v))) + 0.0;
 #else
   using Int32s = typename Types<kCount<Lanes>>::Int32s;
@@ -196,17 +219,22 @@ LANES_INLINE Lanes Truncate(const Lanes& v) {
 // 2^53: then the fused instruction, which rounds once, gives the same.
 template <typename Lanes>
 LANES_INLINE Lanes SubtractExactProduct(const Lanes& minuend, const Lanes& a, const Lanes& b) {
-  if constexpr (kCount<Lanes> == 4) {
-    return _mm256_fnmadd_pd(a, b, minuend);
-  } else {
-    return minuend - a * b;
-  }
+#if LANES_FOUR_WIDE
+  if constexpr (kCount<Lanes> == 4) return _mm256_fnmadd_pd(a, b, minuend);
+#endif
+#if LANES_NEON
+  return vfmsq_f64(minuend, a, b);
+#else
+  return minuend - a * b;
+#endif
 }
 
 // Toward minus infinity, for lanes below 2^31 in magnitude.
 template <typename Lanes>
 LANES_INLINE Lanes Floor(const Lanes& v) {
-#if LANES_WASM
+#if LANES_NEON
+  return vrndmq_f64(v) + 0.0;  // +0 as in Truncate
+#elif LANES_WASM
   return reinterpret_cast<Lanes>(wasm_f64x2_floor(reinterpret_cast<v128_t>(v))) + 0.0;  // +0 as in Truncate
 #else
   const Lanes t = Truncate(v);

@@ -80,9 +80,10 @@ summed() { awk '{ print $2 }' "$work/$1/SHA256SUMS" | paste -sd ' '; }
 mkdir -p build-web
 echo '<!DOCTYPE html><title>built from another commit</title>' >build-web/raycaster.html
 
-release no-page --no-page --no-windows
+release no-page --no-page --no-windows --no-arm64
 grep -q 'no web page' "$work/no-page.log" || fail "release.sh --no-page does not say the page is left out"
 grep -q 'no Windows zip' "$work/no-page.log" || fail "release.sh --no-windows does not say the zip is left out"
+grep -q 'no arm64 package' "$work/no-page.log" || fail "release.sh --no-arm64 does not say the arm64 package is left out"
 [ "$(summed no-page)" = "$deb raycaster-1.0.tar.gz" ] || fail "release.sh --no-page sums $(summed no-page)"
 [ ! -e "$work/no-page/raycaster.html" ] || fail "release.sh --no-page ships a page"
 # The maintainer named is the package's and signs its changelog; no homepage, no AppStream metadata.
@@ -95,9 +96,19 @@ grep -q 'no homepage, so the package has no AppStream metadata' "$work/no-page.l
 ! dpkg-deb --contents "$work/no-page/$deb" | grep -q metainfo || fail "a release without homepage holds AppStream metadata"
 
 release first
-zip=raycaster-1.0-windows-x64.zip
-[ "$(summed first)" = "$deb raycaster-1.0.tar.gz raycaster.html $zip raycaster-1.0-windows-x64-setup.exe" ] ||
+zip=raycaster-1.0-windows-x64.zip arm64_deb=raycaster_1.0_arm64.deb
+[ "$(summed first)" = "$deb $arm64_deb raycaster-1.0.tar.gz raycaster.html $zip raycaster-1.0-windows-x64-setup.exe" ] ||
   fail "release.sh sums $(summed first)"
+# The arm64 package: the same files as the native one, its programs built
+# for arm64 and its libraries found for arm64.
+[ "$(dpkg-deb --field "$work/first/$arm64_deb" Architecture)" = arm64 ] || fail "$arm64_deb is not for arm64"
+dpkg-deb --field "$work/first/$arm64_deb" Depends | grep -q 'libsdl2-2.0-0 (>=' ||
+  fail "$arm64_deb's dependencies were not computed: $(dpkg-deb --field "$work/first/$arm64_deb" Depends)"
+contents() { dpkg-deb --fsys-tarfile "$1" | tar -t | sort | paste -sd ' '; }
+[ "$(contents "$work/first/$arm64_deb")" = "$(contents "$work/first/$deb")" ] ||
+  fail "$arm64_deb holds other files than $deb"
+dpkg-deb --fsys-tarfile "$work/first/$arm64_deb" | tar -xO ./usr/games/raycaster | file - | grep -q 'ARM aarch64' ||
+  fail "$arm64_deb's program is not built for arm64"
 # The zip: one folder with the program, its map, the licence and a read-me,
 # the text in CR LF, dated at the commit.
 listing=$(unzip -Z1 "$work/first/$zip" | paste -sd ' ')
@@ -111,12 +122,16 @@ zip_dates=$(TZ=UTC unzip -Z -T "$work/first/$zip" | awk '/^-/ { print $7 }' | so
 cmp -s build-web/raycaster.html "$work/first/raycaster.html" && fail "release.sh ships the page of an earlier build"
 grep -q 'no web page' "$work/first.log" && fail "release.sh says it has no page, though emscripten is installed"
 grep -q '<canvas' "$work/first/raycaster.html" || fail "the released page holds no canvas"
-programs=$(find build-release -maxdepth 1 -type f -executable -printf '%f\n' | sort | paste -sd ' ')
-[ "$programs" = "raycaster raycaster-snapshot" ] || fail "the release builds the programs $programs"
+for folder in build-release build-release-arm64; do
+  programs=$(find "$folder" -maxdepth 1 -type f -executable -printf '%f\n' | sort | paste -sd ' ')
+  [ "$programs" = "raycaster raycaster-snapshot" ] || fail "the release builds the programs $programs in $folder"
+done
 [ -z "$(find build-release-web -maxdepth 1 -name 'raycaster-bench*' -print -quit)" ] || fail "the release builds the benchmark page"
 # Every file in the package, and the package's own members, dated at the commit.
-dates=$(dpkg-deb --fsys-tarfile "$work/first/$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4 "T" $5 }' | sort -u)
-[ "$dates" = "2026-12-24T21:39:48" ] || fail "the package's files are dated $dates"
+for package in "$deb" "$arm64_deb"; do
+  dates=$(dpkg-deb --fsys-tarfile "$work/first/$package" | TZ=UTC tar -tv --full-time | awk '{ print $4 "T" $5 }' | sort -u)
+  [ "$dates" = "2026-12-24T21:39:48" ] || fail "$package's files are dated $dates"
+done
 
 release second
 for file in "$work"/first/* "$work"/second/*; do

@@ -46,6 +46,12 @@ std::string ReadAll(std::FILE* file) {
 
 ChildResult RunChild(const ChildOptions& options) {
   std::vector<char*> argv;
+#ifdef RAYCASTER_TEST_EMULATOR
+  // A cross build's tests run under an emulator, which leaves the programs
+  // they start to the kernel, and the kernel cannot run them by itself.
+  static char emulator[] = RAYCASTER_TEST_EMULATOR;
+  argv.push_back(emulator);
+#endif
   for (const std::string& arg : options.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::FILE* out = std::tmpfile();
