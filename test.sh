@@ -187,12 +187,13 @@ fi
 # snapshot tool's. Left out: the Wayland rows, which need the weston displays
 # the rows above are using and add no arm64 code of their own; the row run as
 # another user, who cannot write the arm64 program's copy into the test's
-# folder (tests/arm64/program-under-qemu.sh); and the soak, benchmark and
-# package tests, which are not about the processor.
+# folder (tests/arm64/program-under-qemu.sh); and the soak, benchmark,
+# package and script tests, which are not about the processor (the script
+# tests run ./run.sh, which builds and runs the native program).
 echo "== arm64 build"
 if scripts/build-arm64.sh; then
   stage "arm64 tests under qemu" ctest --test-dir build-arm64 --output-on-failure -j "$jobs" --timeout 600 \
-    -LE 'window|wine|soak|bench|release|install'
+    -LE 'window|wine|soak|bench|release|install|scripts'
   echo "== arm64 frames against the native ones"
   if tests/arm64/same-bits.sh build/raycaster-snapshot build-arm64/raycaster-snapshot data/map1.txt 400; then
     passed=$((passed + 1))
