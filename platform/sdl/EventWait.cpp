@@ -7,13 +7,30 @@
 #include <poll.h>
 #endif
 
-// On X11 the wait watches the display connection itself. SDL's own wait sends
-// the window a wake-up over a second connection, which can reach the server
-// after the window is gone and then ends the program with an X error.
+#if !RAYCASTER_SDL_DISPLAY_PARTS
+namespace {
+
+// Short sleeps between looks at the queue. SDL's own wait has another thread
+// that queues an event wake it with a message to the window over a second
+// connection, which on X11 can reach the server after the window is gone
+// and then ends the program with an X error.
+void SleepUntilAnEvent(int milliseconds) {
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(milliseconds);
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || SDL_GetTicks64() >= end) return;
+    SDL_Delay(5);
+  }
+}
+
+}  // namespace
+#endif
+
+// On X11 the wait watches the display connection itself.
 void WaitForEvents(SDL_Window* window, int milliseconds) {
 #if !RAYCASTER_SDL_DISPLAY_PARTS
   (void)window;
-  SDL_WaitEventTimeout(nullptr, milliseconds);
+  SleepUntilAnEvent(milliseconds);
 #else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
