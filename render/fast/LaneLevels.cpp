@@ -7,13 +7,13 @@ namespace {
 const LaneLevel kNeon{"neon", LaneColumnsNeon, MarchRayBatchNeon, SliceBatchNeon};
 
 std::vector<const LaneLevel*> Supported() { return {&kNeon}; }
-#elif defined(__EMSCRIPTEN__)
-// WebAssembly has the two-lane vectors alone and no way to ask for more.
-const LaneLevel kSse2{"sse2", LaneColumnsSse2, MarchRayBatchSse2, SliceBatchSse2};
-
-std::vector<const LaneLevel*> Supported() { return {&kSse2}; }
 #else
 const LaneLevel kSse2{"sse2", LaneColumnsSse2, MarchRayBatchSse2, SliceBatchSse2};
+
+#if defined(__EMSCRIPTEN__)
+// WebAssembly has the two-lane vectors alone and no way to ask for more.
+std::vector<const LaneLevel*> Supported() { return {&kSse2}; }
+#else
 const LaneLevel kAvx2{"avx2", LaneColumnsAvx2, MarchRayBatchAvx2, SliceBatchAvx2};
 
 std::vector<const LaneLevel*> Supported() {
@@ -23,6 +23,7 @@ std::vector<const LaneLevel*> Supported() {
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) levels.push_back(&kAvx2);
   return levels;
 }
+#endif
 #endif
 
 }  // namespace
