@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+extern char** environ;
+
 namespace {
 
 std::string ReadAll(std::FILE* file) {
@@ -29,7 +31,7 @@ std::string ReadAll(std::FILE* file) {
 }
 
 // In the child after fork: only async-signal-safe calls until exec.
-[[noreturn]] void Exec(const ChildOptions& options, char* const* argv, int out, int err) {
+[[noreturn]] void Exec(const ChildOptions& options, char* const* argv, char* const* envp, int out, int err) {
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
   if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) SetupFailed("child: chdir failed");
@@ -38,11 +40,25 @@ std::string ReadAll(std::FILE* file) {
     if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*options.uid) != 0) SetupFailed("child: setuid failed");
   }
   alarm(options.timeoutSeconds);  // survives exec
-  execv(argv[0], argv);
+  execve(argv[0], argv, envp);
   SetupFailed("child: exec failed");
 }
 
 }  // namespace
+
+std::vector<std::string> EnvironmentWith(const EnvironmentChanges& changes) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    bool changed = false;
+    for (const auto& change : changes) changed = changed || change.first == name;
+    if (!changed) env.push_back(text);
+  }
+  for (const auto& [name, value] : changes)
+    if (value) env.push_back(name + "=" + *value);
+  return env;
+}
 
 ChildResult RunChild(const ChildOptions& options) {
   std::vector<char*> argv;
@@ -54,6 +70,10 @@ ChildResult RunChild(const ChildOptions& options) {
 #endif
   for (const std::string& arg : options.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> envTexts = EnvironmentWith(options.env);
+  std::vector<char*> envp;
+  for (std::string& text : envTexts) envp.push_back(text.data());
+  envp.push_back(nullptr);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   if (!out || !err) throw std::runtime_error("tmpfile failed");
@@ -62,7 +82,7 @@ ChildResult RunChild(const ChildOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) Exec(options, argv.data(), fileno(out), fileno(err));
+  if (pid == 0) Exec(options, argv.data(), envp.data(), fileno(out), fileno(err));
   int status = 0;
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0) {

@@ -14,25 +14,11 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-std::vector<std::string> ChildEnvironment(const ChildProgramOptions& options) {
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    bool changed = false;
-    for (const auto& change : options.env) changed = changed || change.first == name;
-    if (!changed) env.push_back(text);
-  }
-  for (const auto& [name, value] : options.env)
-    if (value) env.push_back(name + "=" + *value);
-  return env;
-}
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
@@ -73,7 +59,7 @@ std::vector<std::string> StatFields(pid_t pid) {
 ChildProgram::ChildProgram(const ChildProgramOptions& options) {
   std::vector<std::string> argTexts{options.program};
   argTexts.insert(argTexts.end(), options.args.begin(), options.args.end());
-  std::vector<std::string> envTexts = ChildEnvironment(options);
+  std::vector<std::string> envTexts = EnvironmentWith(options.env);
   std::vector<char*> argv = Pointers(argTexts), envp = Pointers(envTexts);
   const int out = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const int err = open(options.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

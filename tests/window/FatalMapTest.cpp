@@ -111,13 +111,10 @@ class FatalMapTest : public WindowFixture, public ::testing::WithParamInterface<
  protected:
   FatalMapTest() : WindowFixture(std::get<0>(GetParam())) {}
 
-  // The system's box shows from a process of the program's (SDL's fork on
-  // X11, the dialog program on Wayland), the program's own from the program.
   // Zenity is told the title and the message as the program's own box shows
   // them, taken as plain text.
   void ExpectTheBoxOfThisDisplay(XWindowId box, const std::string& message) {
-    const std::vector<pid_t> children = ChildrenOf(program->process().pid());
-    EXPECT_EQ(children.empty(), !SystemBox()) << (SystemBox() ? "the program's own box showed" : "a process of its own shows the box");
+    ExpectBoxProcesses();
     if (server_ != Server::kWaylandWithZenity) return;
     const std::optional<WestonView> view = static_cast<WestonDriver&>(x).View(box);
     ASSERT_TRUE(view) << "the box is gone";
@@ -149,7 +146,7 @@ TEST_P(FatalMapTest, ShowsTheErrorBoxAndEndsWithStatusOne) {
     GTEST_SKIP() << "an unprivileged user may not connect to this display (an X authority file?): "
                  << program->Stderr();
   // A Wayland window shows with its first frame, which a map rejected at the start never gets to.
-  if (!OnWayland() || c.onEnter) {
+  if (!IsWayland(server_) || c.onEnter) {
     ASSERT_NE(program->window(), 0u) << program->Describe();
   }
   const XWindowId box = program->WaitForErrorBox();

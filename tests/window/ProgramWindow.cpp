@@ -20,7 +20,8 @@ ProgramWindow::ProgramWindow(XDriver& x, const ProgramFolder& folder, bool unpri
   options.args.insert(options.args.end(), args.begin(), args.end());
   options.cwd = cwd;
   options.env = x.ProgramEnvironment();
-  for (auto& change : x.BoxEnvironment()) options.env.push_back(change);
+  const Environment box = x.BoxEnvironment();
+  options.env.insert(options.env.end(), box.begin(), box.end());
   options.unprivileged = unprivileged;
   options.stderrPath = stderrPath_;
   // Xvfb may hang up on a client that connects just after another one left

@@ -30,8 +30,7 @@ TEST_P(SignalDuringBoxTest, EndsTheProgramAndItsBoxWithStatusOne) {
   Start();
   const XWindowId box = program->WaitForErrorBox();
   ASSERT_NE(box, 0u) << "no box titled \"" << kErrorTitle << "\"; " << program->Describe();
-  const std::vector<pid_t> started = ChildrenOf(program->process().pid());
-  EXPECT_EQ(started.empty(), !SystemBox()) << "the system's box shows from a process of its own";
+  const std::vector<pid_t> started = ExpectBoxProcesses();
 
   program->process().Signal(std::get<1>(GetParam()));
   EXPECT_EQ(program->process().WaitForExit(Millis(5000)), 1) << program->Describe();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/window/ProgramFolder.h"
 #include "tests/window/ProgramWindow.h"
@@ -47,10 +48,10 @@ inline void PrintTo(Server server, std::ostream* out) {
            : server == Server::kSleepingWayland  ? "Wayland with idle time"
                                                  : "built-in fonts only");
 }
+// The weston the tests' Wayland rows share, with or without zenity.
+inline bool IsWayland(Server server) { return server == Server::kWayland || server == Server::kWaylandWithZenity; }
 // Test names: the Wayland rows end in OnWayland, which ctest gives a lock of their own.
-inline std::string ServerName(Server server) {
-  return server == Server::kWayland || server == Server::kWaylandWithZenity ? "OnWayland" : "OnX11";
-}
+inline std::string ServerName(Server server) { return IsWayland(server) ? "OnWayland" : "OnX11"; }
 inline constexpr const char* kBuiltinFontsVariable = "RAYCASTER_BUILTIN_FONTS_DISPLAY";
 // The weston's socket name, and the X display its output window is on.
 inline constexpr const char* kWaylandVariable = "RAYCASTER_WAYLAND_DISPLAY";
@@ -67,10 +68,10 @@ inline std::unique_ptr<XDriver> DriverFor(Server server) {
   switch (server) {
     case Server::kUsual: return std::make_unique<XDriver>(Variable("DISPLAY"));
     case Server::kBuiltinFontsOnly: return std::make_unique<XDriver>(Variable(kBuiltinFontsVariable));
-    case Server::kWayland: return std::make_unique<WestonDriver>(Variable(kWaylandX11Variable), Variable(kWaylandVariable));
+    case Server::kWayland:
     case Server::kWaylandWithZenity: {
       auto driver = std::make_unique<WestonDriver>(Variable(kWaylandX11Variable), Variable(kWaylandVariable));
-      driver->FindDialogProgram();
+      if (server == Server::kWaylandWithZenity) driver->FindDialogProgram();
       return driver;
     }
     case Server::kSleepingWayland:
@@ -86,7 +87,7 @@ class WindowFixture : public ::testing::Test {
   void SetUp() override {
     if (x.DisplayName().empty() && server_ == Server::kUsual)
       GTEST_SKIP() << "DISPLAY is not set: these tests drive the real window on an X display";
-    if (x.DisplayName().empty() && (server_ == Server::kWayland || server_ == Server::kWaylandWithZenity))
+    if (x.DisplayName().empty() && IsWayland(server_))
       GTEST_SKIP() << kWaylandVariable << " and " << kWaylandX11Variable
                    << " are not set: they name a weston socket and the X display its output window is on";
     if (x.DisplayName().empty() && server_ == Server::kSleepingWayland)
@@ -100,9 +101,16 @@ class WindowFixture : public ::testing::Test {
           << "zenity is not installed (Debian package zenity; scripts/install-deps.sh installs it)";
     }
   }
-  bool OnWayland() const { return server_ == Server::kWayland || server_ == Server::kWaylandWithZenity; }
-  // Whether the system's box, rather than the program's own, shows here.
-  bool SystemBox() const { return server_ == Server::kUsual || server_ == Server::kWaylandWithZenity; }
+  // The processes the program shows its error box from, expected to be those
+  // of the box this display shows: the system's from one of its own (SDL's
+  // fork on X11, zenity on Wayland), the program's own from none.
+  std::vector<pid_t> ExpectBoxProcesses() {
+    const bool systemBox = server_ == Server::kUsual || server_ == Server::kWaylandWithZenity;
+    std::vector<pid_t> children = ChildrenOf(program->process().pid());
+    EXPECT_EQ(children.empty(), !systemBox)
+        << (systemBox ? "the program's own box showed" : "a process of its own shows the box");
+    return children;
+  }
 
   // Starts the program on the map now in the folder and waits for its window.
   void Start(bool unprivileged = false) { program = std::make_unique<ProgramWindow>(x, folder, unprivileged); }

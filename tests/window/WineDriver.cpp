@@ -11,22 +11,6 @@
 
 #include "tests/support/ChildProcess.h"
 
-namespace {
-
-// The command run by env(1) with the environment's changes made: its options
-// (-u, the variables removed) before the variables set.
-std::vector<std::string> WithEnvironment(const Environment& changes, const std::vector<std::string>& command) {
-  std::vector<std::string> argv = {"/usr/bin/env"};
-  for (const auto& [name, value] : changes)
-    if (!value) argv.insert(argv.end(), {"-u", name});
-  for (const auto& [name, value] : changes)
-    if (value) argv.push_back(name + "=" + *value);
-  argv.insert(argv.end(), command.begin(), command.end());
-  return argv;
-}
-
-}  // namespace
-
 Environment WineDriver::ProgramEnvironment() const {
   return {{"DISPLAY", DisplayName()}, {"WINEDEBUG", "-all"}, {"WAYLAND_DISPLAY", std::nullopt}};
 }
@@ -55,7 +39,7 @@ std::optional<WineDriver::Frame> WineDriver::FrameOf(XWindowId window) {
   // In the program's environment, so that it asks the same wine about the same display.
   std::vector<std::string> command = Command(frameProgram_);
   command.push_back(Caption(window));
-  const ChildResult told = RunChild({.argv = WithEnvironment(ProgramEnvironment(), command), .timeoutSeconds = 30});
+  const ChildResult told = RunChild({.argv = command, .timeoutSeconds = 30, .env = ProgramEnvironment()});
   Frame frame;
   WindowSize size;
   if (told.exitStatus != 0 || std::sscanf(told.out.c_str(), "%d %d %d %d %d %d", &frame.left, &frame.top, &frame.right,
